@@ -1,0 +1,49 @@
+// FILESANE: turns each line of the standard input into a DOS file name.
+#include "dossupport/dosutil.h"
+#include "dossupport/tickhook.h"
+#include "filesane/sanitiser.h"
+#include "platform/commandtail.h"
+#include "platform/runtime.h"
+#include "platform/textstream.h"
+
+namespace {
+
+constexpr size_t StreamBufferSize = 30720;
+
+bool FirstWordIsHelp() {
+  Text tail = CommandTail();
+  TrimLeft(tail);
+  int blank = tail.Pos(' ');
+  return tail.Copy(1, blank == 0 ? tail.Length() : blank - 1) == "/?";
+}
+
+void ShowHelp() {
+  Output.WriteLine("FILESANE v0.01  Copyright notice: free for any use, no warranty.");
+  Output.WriteLine("Converts standard input string to valid file name");
+  Output.WriteLine("and writes the result to the standard output.");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  StartProgram(argc, argv);
+  InstallTickHook();
+  StartDosUtility(DosUtilityStart::Full);
+
+  Output.BindToHandle(1, StreamBufferSize);
+  if (FirstWordIsHelp()) {
+    ShowHelp();
+    Halt(0);
+  }
+  Input.BindToHandle(0, StreamBufferSize);
+  BuildCharMap();
+  Text nameLine;
+  while (!Input.AtEnd()) {
+    Input.ReadLine(nameLine);
+    SanitiseName(nameLine);
+    Output.WriteLine(nameLine);
+    SetIdleThreshold(18);
+    ReleaseTimeSlice();
+  }
+  Halt(0);
+}

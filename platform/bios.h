@@ -1,0 +1,44 @@
+#pragma once
+// The BIOS services and data-area words the suite reads and sets.
+#include <cstdint>
+
+namespace bios {
+
+// 0040:004A, the number of screen columns (low byte), and 0040:004C, the size
+// of the video page in bytes: on a terminal, those of the smallest PC text
+// mode that holds the terminal's rows (25, 43 or 50) at its width.
+uint8_t ScreenColumns();
+uint16_t VideoPageBytes();
+
+// 0040:006C, timer ticks since midnight, 1573040 a day, on the local clock.
+uint32_t TickCount();
+constexpr uint32_t TicksPerDay = 1573040;
+
+// A free-running count of timer ticks (one per 86400/1573040 s) from a
+// monotonic clock, the stand-in for the INT 1Ch tick.
+uint32_t TimerTicks();
+
+// 0040:0060 and INT 10h function 01h: the cursor shape word (start line in
+// the high byte, end line in the low byte). Bit 5 of the start line hides the
+// cursor; the terminal's cursor is shown again at every end of the program.
+uint16_t CursorShape();
+void SetCursorShape(uint16_t shape);
+
+// Port 61h: switches the PC speaker off.
+void SpeakerOff();
+
+// INT 16h: a keystroke of the keyboard. An extended key has the character 0
+// and its scan code; an ordinary key its character (the scan code may be 0).
+struct Keystroke {
+  uint8_t character = 0;
+  uint8_t scanCode = 0;
+};
+// Function 01h: whether a keystroke is waiting; never waits.
+bool KeystrokeWaiting();
+// Function 00h: waits for one keystroke and consumes it.
+Keystroke ReadKeystroke();
+// Whether a keystroke can ever come: false when the keyboard stands in on an
+// input that has reached its end.
+bool KeyboardCanDeliver();
+
+}  // namespace bios

@@ -1,0 +1,22 @@
+#pragma once
+// The console run-time: the screen at the cursor, whatever the standard
+// output is redirected to. On a host without a terminal the text goes to the
+// standard error and positioning is dropped.
+#include <string_view>
+
+namespace console {
+
+void Write(std::string_view bytes);
+void ClearScreen();
+void GotoXY(int column, int row);  // 1-based
+void ClearToEndOfLine();
+// Restricts the console to a window (1-based, inclusive); text at the cursor
+// is unaffected on a terminal, which keeps no such window.
+void SetWindow(int left, int top, int right, int bottom);
+// Whether Ctrl+Break ends the program while the console reads keys. With it
+// off, Ctrl+C and Ctrl+Break arrive as character 3.
+void SetCheckBreak(bool on);
+// A tone of the speaker; a terminal can only ring its bell.
+void Tone(int hertz, int milliseconds);
+
+}  // namespace console

@@ -1,0 +1,35 @@
+#pragma once
+// What a backend of the platform layer provides to the layer's own
+// backend-independent code. Modules above the layer never include this.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace host {
+
+// Reads or writes up to n bytes on a standard handle (0, 1, 2). Returns the
+// count moved, or a negative host error number.
+long Read(int handle, void* buffer, size_t n);
+long Write(int handle, const void* buffer, size_t n);
+
+// The host's text for an error number.
+const char* ErrorText(int error);
+
+// Called once by StartProgram, before any module starts.
+void Start();
+
+// Called first at every end: a signal that arrives from now on no longer
+// interrupts the exit chain.
+void BeginEnd();
+
+// Puts the terminal back as it was found (modes, cursor); async-signal-safe.
+void RestoreConsole();
+
+// Ends the process with the status; the exit chain has run.
+[[noreturn]] void Exit(int status);
+
+}  // namespace host
+
+// The end of the program on a signal from outside, for the backend's signal
+// handler: the exit chain, the console restored, status 128 + signal.
+[[noreturn]] void EndOnSignal(int signal);

@@ -1,0 +1,71 @@
+#include "platform/dos.h"
+
+#include <sched.h>
+#include <time.h>
+
+#include <algorithm>
+
+#include "platform/bios.h"
+#include "platform/posix/terminal.h"
+
+namespace dos {
+namespace {
+
+bool breakCheck = false;  // DOS starts with BREAK OFF
+
+tm LocalNow(long& nanoseconds) {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local;
+  localtime_r(&now.tv_sec, &local);
+  nanoseconds = now.tv_nsec;
+  return local;
+}
+
+// The host schedules for us. A program that polls the keyboard sleeps until
+// the next tick or a keystroke, so its wait costs no processor time; any
+// other program only yields, so a busy filter loses nothing.
+void GiveTimeSliceAway() {
+  posix::IdleWaiter wait = posix::CurrentIdleWaiter();
+  if (wait == nullptr) {
+    sched_yield();
+    return;
+  }
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  constexpr long long NanosecondsPerDay = 86'400'000'000'000LL;
+  unsigned __int128 ns = (unsigned long long)now.tv_sec * 1'000'000'000ULL + (unsigned long long)now.tv_nsec;
+  unsigned __int128 nextTick = ns * bios::TicksPerDay / NanosecondsPerDay + 1;
+  // Rounded up, so that the tick count has advanced when the wait ends.
+  unsigned __int128 boundary = (nextTick * NanosecondsPerDay + bios::TicksPerDay - 1) / bios::TicksPerDay;
+  wait((long long)(boundary - ns));
+}
+
+}  // namespace
+
+Version GetVersion() { return {5, 0}; }
+
+Date GetDate() {
+  long ns;
+  tm local = LocalNow(ns);
+  return {uint16_t(local.tm_year + 1900), uint8_t(local.tm_mon + 1), uint8_t(local.tm_mday)};
+}
+
+Time GetTime() {
+  long ns;
+  tm local = LocalNow(ns);
+  return {uint8_t(local.tm_hour), uint8_t(local.tm_min), uint8_t(std::min(local.tm_sec, 59)),
+          uint8_t(ns / 10'000'000)};
+}
+
+bool GetBreakCheck() { return breakCheck; }
+void SetBreakCheck(bool on) { breakCheck = on; }
+
+uint8_t DesqViewCheck() { return 0xFF; }
+uint16_t WindowsVersionQuery() { return 0; }  // a multitasker is present: the host's own
+
+void DosIdle() { GiveTimeSliceAway(); }
+void ReleaseCurrentTimeSlice() { GiveTimeSliceAway(); }
+void DesqViewPause() { GiveTimeSliceAway(); }
+
+}  // namespace dos

@@ -1,0 +1,38 @@
+#pragma once
+// The controlling terminal of the POSIX backend: the console's output, the
+// keyboard's input, their modes, and putting all of it back at every end.
+#include <string_view>
+
+namespace posix {
+
+// The controlling terminal, opened once for reading and writing; -1 when
+// the program has none (any failure to open it counts as none).
+int TerminalFd();
+
+// Writes to the terminal, or to the standard error when there is none.
+void TerminalWrite(std::string_view bytes);
+
+// The terminal's size; false when it has none or does not tell.
+bool TerminalSize(int& rows, int& columns);
+
+// Switches the terminal to the mode for reading keys one by one: no
+// canonical input, no echo, no signal keys, no flow-control keys, no CR to
+// LF translation; takes effect at once (TCSANOW), so type-ahead is kept.
+// The mode found first is saved and put back by RestoreTerminal.
+bool EnterKeyMode();
+
+// Shows or hides the terminal's cursor.
+void SetCursorVisible(bool visible);
+
+// Puts modes, file status flags and the cursor back as they were found.
+// Async-signal-safe; called at every end of the program.
+void RestoreTerminal();
+
+// How the idle calls wait while a program reads the keyboard: for at most
+// the given time, returning early when a keystroke is waiting. Without a
+// waiter the idle calls only yield the processor.
+using IdleWaiter = void (*)(long long nanoseconds);
+void SetIdleWaiter(IdleWaiter waiter);
+IdleWaiter CurrentIdleWaiter();
+
+}  // namespace posix

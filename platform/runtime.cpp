@@ -1,0 +1,76 @@
+#include "platform/runtime.h"
+
+#include <cstring>
+
+#include "platform/commandtail.h"
+#include "platform/host.h"
+#include "platform/textstream.h"
+
+ExitProcedure ExitProc = nullptr;
+uint8_t ExitCode = 0;
+
+namespace {
+
+int argumentCount = 0;
+char** arguments = nullptr;
+
+void RunExitChain() {
+  while (ExitProc != nullptr) {
+    ExitProcedure current = ExitProc;
+    ExitProc = nullptr;
+    current();
+  }
+}
+
+void WriteError(std::string_view s) { host::Write(2, s.data(), s.size()); }
+
+}  // namespace
+
+void StartProgram(int argc, char** argv) {
+  argumentCount = argc;
+  arguments = argv;
+  ForgetCommandTail();
+  ExitProc = nullptr;
+  ExitCode = 0;
+  Output.BindToConsole();
+  host::Start();
+}
+
+int ProgramArgumentCount() { return argumentCount; }
+
+const char* ProgramArgument(int index) {
+  return index >= 0 && index < argumentCount ? arguments[index] : "";
+}
+
+void Halt(uint8_t code) {
+  host::BeginEnd();
+  ExitCode = code;
+  RunExitChain();
+  Output.Flush();  // a failure here is a run-time error of its own
+  host::RestoreConsole();
+  host::Exit(ExitCode);
+}
+
+void RunError(IoFailure failure, const char* what, int hostError) {
+  host::BeginEnd();
+  static bool stopping = false;
+  if (!stopping) {
+    stopping = true;
+    WriteError("Runtime error ");
+    WriteError(failure == IoFailure::Read ? "100: cannot read " : "101: cannot write ");
+    WriteError(what);
+    WriteError(": ");
+    WriteError(host::ErrorText(hostError));
+    WriteError("\r\n");
+    ExitCode = uint8_t(failure);
+    RunExitChain();
+  }
+  host::RestoreConsole();
+  host::Exit(int(failure));
+}
+
+void EndOnSignal(int signal) {
+  RunExitChain();
+  host::RestoreConsole();
+  host::Exit(128 + signal);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The simulated machine behind the platform layer, for unit tests: a DOS
+// version and multitasker that tests choose, a clock that tests move, a
+// keyboard queue, a console that records what it was asked to do, and
+// standard handles held in memory.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/bios.h"
+#include "platform/dos.h"
+
+namespace sim {
+
+// A fresh machine: DOS 6.22 without a multitasker, 25 by 80 screen, the
+// clock at 25 July 1995 12:00:00.00, no keys, empty handles, no exit
+// procedures, Output bound to the console.
+void Reset();
+
+// Runs a program's code: the exit status when it ends through Halt or the
+// run-time error stop, -1 when it returns, -2 when it waits for a keystroke
+// and none is queued.
+int Run(const std::function<void()>& program);
+
+// DOS and the multitaskers.
+void SetDosVersion(uint8_t major, uint8_t minor);
+void SetDesqViewAnswer(uint8_t al);
+void SetWindowsAnswer(uint16_t ax);
+struct IdleCalls {
+  int dosIdle = 0;       // INT 28h
+  int releaseSlice = 0;  // INT 2Fh AX 1680h
+  int desqViewPause = 0; // INT 15h AX 1000h
+};
+IdleCalls Idle();
+
+// The clock. Each idle call lets one tick pass, as the host's wait would.
+void SetClock(dos::Date date, dos::Time time);
+void AdvanceTicks(uint32_t ticks);
+
+// The screen as the BIOS data area reports it.
+void SetScreen(uint8_t columns, uint16_t pageBytes);
+
+// The keyboard; `canDeliver` false stands for an input at its end.
+void PushKey(uint8_t character, uint8_t scanCode = 0);
+void SetKeyboardCanDeliver(bool canDeliver);
+int KeysWaiting();
+
+// The standard handles: input bytes, output bytes, a failing handle.
+void SetInput(std::string_view bytes);
+std::string HandleOutput(int handle);
+void FailWrites(int handle, int hostError);
+void FailReads(int handle, int hostError);
+
+// What the console was asked to do, in order: text as written, operations
+// as markers: <CLS>, <GOTO col,row>, <CLREOL>, <WINDOW l,t,r,b>,
+// <TONE hz,ms>.
+std::string ConsoleLog();
+void ClearConsoleLog();
+bool ConsoleCheckBreak();
+
+}  // namespace sim

@@ -1,0 +1,71 @@
+#pragma once
+// Runs the built programs as a user does: through pipes and files, or inside
+// a pseudo-terminal that is the program's controlling terminal.
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// The path of a built program of the suite.
+std::string Program(const std::string& name);
+
+struct Result {
+  std::string out;  // the standard output
+  std::string err;  // the standard error
+  int status = -1;  // the exit code, or 128 + signal
+};
+
+struct RunOptions {
+  std::string input;                 // the standard input
+  std::vector<std::string> env;      // NAME=value added to (or replacing in) the environment
+  std::vector<std::string> unset;    // names taken out of the environment
+  bool outputToDevFull = false;      // the standard output is /dev/full
+  bool closeOutput = false;          // the standard output is closed
+  bool noTerminal = true;            // run in a new session, without a controlling terminal
+};
+
+// Runs program with args, waiting for it to end (at most 30 seconds).
+Result Run(const std::string& program, const std::vector<std::string>& args, const RunOptions& options = {});
+
+// A program inside a pseudo-terminal: its controlling terminal, and its
+// standard input, output and error unless redirected.
+class Terminal {
+ public:
+  struct Options {
+    std::vector<std::string> env;
+    bool outputToPipe = false;  // the standard output to a pipe read by Output()
+    int rows = 25;
+    int columns = 80;
+  };
+  Terminal(const std::string& program, const std::vector<std::string>& args, const Options& options);
+  Terminal(const std::string& program, const std::vector<std::string>& args)
+      : Terminal(program, args, Options{}) {}
+  ~Terminal();
+
+  // Types bytes as a terminal sends them.
+  void Send(const std::string& bytes);
+  // What the terminal has shown so far; waits up to `ms` for `text` to appear.
+  bool WaitFor(const std::string& text, int ms = 5000);
+  std::string Screen();
+  // Waits for the program to end (at most `ms`) and returns its status, or
+  // -1 when it has not ended; then Output() holds the whole piped output.
+  int Wait(int ms = 10000);
+  std::string Output();
+  // The terminal settings as `stty -g` would describe them, read from the
+  // master side while the program runs or after it ended.
+  std::string Settings();
+  void Signal(int signal);
+  int Pid() const { return pid_; }
+
+ private:
+  void Drain(int ms);
+  int master_ = -1;
+  int slave_ = -1;
+  int outPipe_ = -1;
+  int pid_ = -1;
+  int status_ = -1;
+  std::string screen_;
+  std::string out_;
+};
+
+}  // namespace e2e
