@@ -77,8 +77,11 @@ void PassOneTick() { sim::AdvanceTicks(1); }
 
 namespace sim {
 
+void ResetMemory();
+
 void Reset() {
   machine = Machine{};
+  ResetMemory();
   ExitProc = nullptr;
   ExitCode = 0;
   Output.BindToConsole();

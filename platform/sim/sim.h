@@ -60,3 +60,14 @@ void ClearConsoleLog();
 bool ConsoleCheckBreak();
 
 }  // namespace sim
+
+namespace sim {
+
+// Memory: bytes laid out at segment:offset, all else zero. Reset clears it
+// and sets the program's own PSP segment to 1000h.
+void SetOwnPsp(uint16_t segment);
+void PokeBytes(uint16_t segment, uint16_t offset, std::string_view bytes);
+void PokeWord(uint16_t segment, uint16_t offset, uint16_t value);
+std::string PeekBytes(uint16_t segment, uint16_t offset, size_t count);
+
+}  // namespace sim
