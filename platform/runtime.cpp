@@ -53,18 +53,14 @@ void Halt(uint8_t code) {
 
 void RunError(IoFailure failure, const char* what, int hostError) {
   host::BeginEnd();
-  static bool stopping = false;
-  if (!stopping) {
-    stopping = true;
-    WriteError("Runtime error ");
-    WriteError(failure == IoFailure::Read ? "100: cannot read " : "101: cannot write ");
-    WriteError(what);
-    WriteError(": ");
-    WriteError(host::ErrorText(hostError));
-    WriteError("\r\n");
-    ExitCode = uint8_t(failure);
-    RunExitChain();
-  }
+  WriteError("Runtime error ");
+  WriteError(failure == IoFailure::Read ? "100: cannot read " : "101: cannot write ");
+  WriteError(what);
+  WriteError(": ");
+  WriteError(host::ErrorText(hostError));
+  WriteError("\r\n");
+  ExitCode = uint8_t(failure);
+  RunExitChain();  // a failure inside an exit procedure only goes on with the rest of the chain
   host::RestoreConsole();
   host::Exit(int(failure));
 }

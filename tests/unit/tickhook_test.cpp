@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dossupport/dates.h"
+#include "dossupport/tickhook.h"
+#include "platform/runtime.h"
+#include "platform/sim/sim.h"
+#include "platform/textstream.h"
+
+namespace {
+
+class TickHookTest : public ::testing::Test {
+ protected:
+  void SetUp() override { sim::Reset(); }
+};
+
+TEST_F(TickHookTest, CountersAdvanceOnePerTickAndResetAlone) {
+  InstallTickHook();
+  sim::AdvanceTicks(5);
+  for (int k = 1; k <= TickCounterCount; ++k) EXPECT_EQ(ReadTickCounter(k), 5) << k;
+  ResetTickCounter(3);
+  sim::AdvanceTicks(2);
+  EXPECT_EQ(ReadTickCounter(3), 2);
+  EXPECT_EQ(ReadTickCounter(4), 7);
+}
+
+TEST_F(TickHookTest, ACounterWrapsFromLargestToSmallest) {
+  InstallTickHook();
+  sim::AdvanceTicks(0x7FFFFFFF);
+  EXPECT_EQ(ReadTickCounter(1), 0x7FFFFFFF);
+  sim::AdvanceTicks(1);
+  EXPECT_EQ(ReadTickCounter(1), -2147483647 - 1);
+}
+
+std::string order;
+ExitProcedure savedFirst = nullptr;
+ExitProcedure savedSecond = nullptr;
+void FirstExit() {
+  order += "first ";
+  ExitProc = savedFirst;
+}
+void SecondExit() {
+  order += TickHookInstalled() ? "second(hooked) " : "second(unhooked) ";
+  ExitProc = savedSecond;
+}
+
+TEST_F(TickHookTest, ExitChainRunsLastInstalledFirstAndGivesTheHookBack) {
+  order.clear();
+  int status = sim::Run([] {
+    InstallTickHook();
+    savedFirst = ExitProc;
+    ExitProc = FirstExit;
+    savedSecond = ExitProc;
+    ExitProc = SecondExit;
+    RunError(IoFailure::Write, "the standard output", 28);
+  });
+  EXPECT_EQ(status, 101);
+  EXPECT_EQ(order, "second(hooked) first ");
+  EXPECT_FALSE(TickHookInstalled());
+  EXPECT_EQ(ExitProc, nullptr);
+  EXPECT_EQ(sim::HandleOutput(2), "Runtime error 101: cannot write the standard output: No space left on device\r\n");
+}
+
+TEST_F(TickHookTest, CountersStopWhenTheHookIsGone) {
+  sim::Run([] {
+    InstallTickHook();
+    sim::AdvanceTicks(4);
+    Halt(0);
+  });
+  sim::AdvanceTicks(10);
+  EXPECT_EQ(ReadTickCounter(1), 4);
+}
+
+TEST(DatesTest, DayNumberCountsFrom1900) {
+  EXPECT_EQ(DayNumber(1900, 1, 1), 0);
+  EXPECT_EQ(DayNumber(1901, 1, 1), 366);
+  EXPECT_EQ(DayNumber(1970, 1, 1), 25568);
+  EXPECT_EQ(DayNumber(1996, 3, 1), 35124);
+  EXPECT_EQ(DayNumber(1995, 12, 31), 35063);
+}
+
+TEST(DatesTest, DateTimeToSecondsCountsFrom1970) {
+  EXPECT_EQ(DateTimeToSeconds(1970, 1, 1, 0, 0, 0), 0);
+  EXPECT_EQ(DateTimeToSeconds(1970, 1, 2, 0, 0, 5), 86405);
+  EXPECT_EQ(DateTimeToSeconds(1995, 7, 25, 12, 0, 0), 806673600);
+  EXPECT_EQ(DateTimeToSeconds(2026, 12, 23, 9, 30, 0), 1798018200);  // matches the host's own count
+}
+
+}  // namespace
