@@ -1,5 +1,12 @@
 #include "filesane/sanitiser.h"
 
+#include <algorithm>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 char CharMap[256];
 
 namespace {
@@ -17,52 +24,180 @@ constexpr Replacement Replacements[] = {
     {0x3D, '~'}, {0x3A, '@'}, {0x3B, '^'}, {0xFF, '_'},
 };
 
-bool IsLetter(uint8_t c) { return c >= 'A' && c <= 'Z'; }
-bool IsVowel(uint8_t c) { return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U'; }
+// Which characters are letters, vowels or blanks once the line is upper-
+// cased and mapped: the map turns nothing into a letter or a blank, so the
+// input bytes tell.
+enum : uint8_t { Letter = 1, Vowel = 2, Blank = 4 };
 
-bool VowelAfterLetter(uint8_t c, uint8_t before) { return IsVowel(c) && IsLetter(before); }
-bool LetterOrBlankAfterLetter(uint8_t c, uint8_t before) { return (IsLetter(c) || c == ' ') && IsLetter(before); }
-bool NotALetter(uint8_t c, uint8_t) { return !IsLetter(c); }
+struct CharClasses {
+  uint8_t of[256] = {};
+  constexpr CharClasses() {
+    for (int c = 0; c < 26; ++c) of['A' + c] = of['a' + c] = Letter;
+    for (char v : {'A', 'E', 'I', 'O', 'U', 'a', 'e', 'i', 'o', 'u'}) of[uint8_t(v)] |= Vowel;
+    of[uint8_t(' ')] = Blank;
+  }
+};
+constexpr CharClasses Classes;
 
-// One shortening pass, walking from the end down to position 2 and stopping
-// once the name is short enough. Deleting at i never changes the characters
-// at i and i - 1 that decide the positions below, so the pass can mark its
-// deletions on the line as it stands and remove them in one move.
-void ShortenPass(Text& name, bool (*deletable)(uint8_t c, uint8_t before)) {
-  int excess = name.Length() - MaxNameLength;
-  if (excess <= 0) return;
-  bool drop[Text::Capacity + 1] = {};
-  for (int i = name.Length(); i >= 2 && excess > 0; --i) {
-    if (deletable(name.At(i), name.At(i - 1))) {
-      drop[i] = true;
-      --excess;
-    }
-  }
-  int kept = 0;
-  char* chars = name.Data();
-  for (int i = 1; i <= name.Length(); ++i) {
-    if (!drop[i]) chars[kept++] = chars[i - 1];
-  }
-  name.SetLength(kept);
+// Population count without the library call the compiler makes where the
+// processor's own instruction is not assumed.
+int CountBits(uint64_t w) {
+  w = w - ((w >> 1) & 0x5555555555555555ULL);
+  w = (w & 0x3333333333333333ULL) + ((w >> 2) & 0x3333333333333333ULL);
+  w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return int((w * 0x0101010101010101ULL) >> 56);
 }
+
+// A set of positions of a line: bit j stands for position j + 1. Most lines
+// fit in one word, which keeps the sets in registers.
+template <int Words>
+struct Positions {
+  uint64_t word[Words] = {};
+
+  Positions operator&(const Positions& o) const {
+    Positions r;
+    for (int k = 0; k < Words; ++k) r.word[k] = word[k] & o.word[k];
+    return r;
+  }
+  Positions operator|(const Positions& o) const {
+    Positions r;
+    for (int k = 0; k < Words; ++k) r.word[k] = word[k] | o.word[k];
+    return r;
+  }
+  Positions operator~() const {
+    Positions r;
+    for (int k = 0; k < Words; ++k) r.word[k] = ~word[k];
+    return r;
+  }
+  // Each position moved one up: the set of positions whose predecessor is in this set.
+  Positions Successors() const {
+    Positions r;
+    for (int k = Words - 1; k > 0; --k) r.word[k] = word[k] << 1 | word[k - 1] >> 63;
+    r.word[0] = word[0] << 1;
+    return r;
+  }
+  int Count() const {
+    int n = 0;
+    for (uint64_t w : word) n += CountBits(w);
+    return n;
+  }
+  // The highest `count` positions of the set.
+  Positions Highest(int count) const {
+    Positions r;
+    for (int k = Words - 1; k >= 0 && count > 0; --k) {
+      uint64_t w = word[k];
+      int n = CountBits(w);
+      while (n > count) {
+        w &= w - 1;  // drops the lowest position
+        --n;
+      }
+      r.word[k] = w;
+      count -= n;
+    }
+    return r;
+  }
+};
+
+// One shortening pass on the line that `kept` describes: the pass walks from
+// the end down to position 2, deleting while the name is longer than
+// MaxNameLength, so it deletes the highest of the deletable positions.
+template <int Words>
+Positions<Words> ShortenPass(const Positions<Words>& kept, const Positions<Words>& deletable) {
+  int excess = kept.Count() - MaxNameLength;
+  if (excess <= 0) return kept;
+  return kept & ~(deletable & kept).Highest(excess);
+}
+
+// The classes of 16 characters as 16-bit masks, bit i for character i.
+void Classify(const uint8_t* chars, uint64_t& letter, uint64_t& vowel, uint64_t& blank) {
+#ifdef __SSE2__
+  __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars));
+  __m128i folded = _mm_or_si128(c, _mm_set1_epi8(0x20));  // letters to lower case
+  __m128i offset = _mm_sub_epi8(folded, _mm_set1_epi8('a'));
+  __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(25)), offset);
+  __m128i isVowel = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('a')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('e'))),
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('i')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('o'))),
+                   _mm_cmpeq_epi8(folded, _mm_set1_epi8('u'))));
+  letter = uint64_t(uint16_t(_mm_movemask_epi8(isLetter)));
+  vowel = uint64_t(uint16_t(_mm_movemask_epi8(isVowel)));
+  blank = uint64_t(uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8(' ')))));
+#else
+  letter = vowel = blank = 0;
+  for (int i = 0; i < 16; ++i) {
+    uint8_t k = Classes.of[chars[i]];
+    letter |= uint64_t(k & Letter) << i;
+    vowel |= uint64_t((k & Vowel) >> 1) << i;
+    blank |= uint64_t((k & Blank) >> 2) << i;
+  }
+#endif
+}
+
+// CharMap after upper-casing, as one table for the hot loop.
+uint8_t UpperThenMap[256];
 
 }  // namespace
 
 void BuildCharMap() {
   for (int c = 0; c < 256; ++c) CharMap[c] = c < 0x20 ? '&' : char(c);
   for (const Replacement& r : Replacements) CharMap[r.input] = r.output;
+  for (int c = 0; c < 256; ++c) UpperThenMap[c] = uint8_t(CharMap[uint8_t(UpperChar(char(c)))]);
+}
+
+// The passes are decided on the positions of the line as it was read. Each
+// pass decides position i by the characters at i and before it, walking
+// downwards, so deleting above i changes nothing below. That a kept
+// character follows a letter does not change either: the vowel pass deletes
+// only vowels that follow letters, so whatever a deletion uncovers is a
+// letter, as the deleted character was.
+// The characters from `line` on must be readable in whole blocks of 16.
+template <int Words>
+void SanitiseIn(Text& nameLine, const uint8_t* line) {
+  using Set = Positions<Words>;
+  int length = nameLine.Length();
+  Set all;
+  for (int k = 0; k < Words; ++k) {
+    int bits = std::clamp(length - 64 * k, 0, 64);
+    all.word[k] = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+  }
+  Set letters, vowels, blanks;
+  for (int j = 0; j < length; j += 16) {
+    uint64_t letter, vowel, blank;
+    Classify(line + j, letter, vowel, blank);
+    int shift = j & 63;
+    letters.word[j >> 6] |= letter << shift;
+    vowels.word[j >> 6] |= vowel << shift;
+    blanks.word[j >> 6] |= blank << shift;
+  }
+  letters = letters & all;  // what follows the line in its block is not part of it
+  vowels = vowels & all;
+  blanks = blanks & all;
+
+  Set afterLetter = letters.Successors();  // never position 1
+  Set kept = ShortenPass(all, vowels & afterLetter);
+  kept = ShortenPass(kept, (letters | blanks) & afterLetter);
+  Set notFirst = all;
+  notFirst.word[0] &= ~uint64_t(1);
+  kept = ShortenPass(kept, ~letters & notFirst);
+
+  char name[MaxNameLength];
+  int n = 0;
+  for (int k = 0; k < Words && n < MaxNameLength; ++k) {
+    for (uint64_t w = kept.word[k]; w != 0 && n < MaxNameLength; w &= w - 1) {
+      uint8_t c = UpperThenMap[line[k * 64 + __builtin_ctzll(w)]];
+      name[n++] = c == ' ' ? '_' : char(c);
+    }
+  }
+  nameLine.Assign(std::string_view(name, size_t(n)));
 }
 
 void SanitiseName(Text& nameLine) {
-  char* chars = nameLine.Data();
-  for (int i = 0; i < nameLine.Length(); ++i) {
-    chars[i] = CharMap[uint8_t(UpperChar(chars[i]))];
+  if (nameLine.Length() <= 64) {
+    // A text holds 255 bytes whatever its length, so the four blocks are there.
+    SanitiseIn<1>(nameLine, reinterpret_cast<const uint8_t*>(nameLine.Data()));
+    return;
   }
-  ShortenPass(nameLine, VowelAfterLetter);
-  ShortenPass(nameLine, LetterOrBlankAfterLetter);
-  ShortenPass(nameLine, NotALetter);
-  for (int i = 0; i < nameLine.Length(); ++i) {
-    if (chars[i] == ' ') chars[i] = '_';
-  }
-  if (nameLine.Length() > MaxNameLength) nameLine.SetLength(MaxNameLength);
+  uint8_t padded[256];
+  std::memcpy(padded, nameLine.Data(), size_t(nameLine.Length()));
+  SanitiseIn<4>(nameLine, padded);
 }

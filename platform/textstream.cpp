@@ -57,6 +57,13 @@ void TextOutput::Write(std::string_view s) {
 }
 
 void TextOutput::WriteLine(std::string_view s) {
+  if (handle_ >= 0 && capacity_ - used_ >= s.size() + 2) {  // the common case, in one move
+    std::memcpy(buffer_.get() + used_, s.data(), s.size());
+    buffer_[used_ + s.size()] = '\r';
+    buffer_[used_ + s.size() + 1] = '\n';
+    used_ += s.size() + 2;
+    return;
+  }
   Write(s);
   Write("\r\n");
 }
@@ -93,7 +100,12 @@ bool TextInput::Fill() {
   begin_ = 0;
   end_ = size_t(n);
   if (n == 0) eof_ = true;
-  return n > 0;
+  // The input ends at its first 1Ah byte: what follows it is never read.
+  if (const void* eofByte = std::memchr(buffer_.get(), EndOfFile, end_)) {
+    end_ = size_t(static_cast<const char*>(eofByte) - buffer_.get());
+    eof_ = true;
+  }
+  return end_ > 0;
 }
 
 bool TextInput::AtEnd() {
@@ -106,11 +118,6 @@ bool TextInput::AtEnd() {
       if (begin_ == end_ && !Fill()) return true;
     }
   }
-  if (buffer_[begin_] == EndOfFile) {
-    eof_ = true;  // nothing after a 1Ah byte is read
-    begin_ = end_;
-    return true;
-  }
   return false;
 }
 
@@ -122,13 +129,6 @@ void TextInput::ReadLine(Text& line) {
     size_t available = end_ - begin_;
     const char* cr = static_cast<const char*>(std::memchr(start, CR, available));
     size_t span = cr ? size_t(cr - start) : available;
-    if (const void* eofByte = std::memchr(start, EndOfFile, span)) {
-      span = size_t(static_cast<const char*>(eofByte) - start);
-      line.Append(std::string_view(start, span));
-      eof_ = true;
-      begin_ = end_;
-      return;
-    }
     line.Append(std::string_view(start, span));
     if (cr) {
       begin_ += span + 1;

@@ -5,16 +5,12 @@
 #include <algorithm>
 
 #include "platform/posix/terminal.h"
+#include "platform/posix/ticks.h"
 
 namespace bios {
 namespace {
 
-constexpr long long NanosecondsPerDay = 86'400'000'000'000LL;
 uint16_t cursorShape = 0x0607;  // the colour adapter's underline cursor
-
-uint32_t TicksOf(unsigned long long nanoseconds) {
-  return uint32_t((unsigned __int128)nanoseconds * TicksPerDay / NanosecondsPerDay);
-}
 
 }  // namespace
 
@@ -38,15 +34,14 @@ uint32_t TickCount() {
   clock_gettime(CLOCK_REALTIME, &now);
   tm local;
   localtime_r(&now.tv_sec, &local);
-  long long sinceMidnight =
-      (local.tm_hour * 3600LL + local.tm_min * 60LL + std::min(local.tm_sec, 59)) * 1'000'000'000LL + now.tv_nsec;
-  return std::min(TicksOf((unsigned long long)sinceMidnight), TicksPerDay - 1);
+  uint64_t sinceMidnight = uint64_t(local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59));
+  return uint32_t(posix::TickInDay(sinceMidnight * 1'000'000'000u + uint64_t(now.tv_nsec)));
 }
 
 uint32_t TimerTicks() {
   timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return TicksOf((unsigned long long)now.tv_sec * 1'000'000'000ULL + (unsigned long long)now.tv_nsec);
+  posix::ReadTickClock(now);
+  return uint32_t(posix::MonotonicTicks(now));
 }
 
 uint16_t CursorShape() { return cursorShape; }

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/bios.h"
 #include "platform/posix/terminal.h"
+#include "platform/posix/ticks.h"
 
 namespace dos {
 namespace {
@@ -32,13 +32,9 @@ void GiveTimeSliceAway() {
     return;
   }
   timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  constexpr long long NanosecondsPerDay = 86'400'000'000'000LL;
-  unsigned __int128 ns = (unsigned long long)now.tv_sec * 1'000'000'000ULL + (unsigned long long)now.tv_nsec;
-  unsigned __int128 nextTick = ns * bios::TicksPerDay / NanosecondsPerDay + 1;
-  // Rounded up, so that the tick count has advanced when the wait ends.
-  unsigned __int128 boundary = (nextTick * NanosecondsPerDay + bios::TicksPerDay - 1) / bios::TicksPerDay;
-  wait((long long)(boundary - ns));
+  posix::ReadTickClock(now);
+  // A little past the boundary, so that the coarse clock has moved too.
+  wait((long long)(posix::NanosecondsToNextTick(now) + posix::TickClockResolution()));
 }
 
 }  // namespace
