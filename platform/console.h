@@ -2,6 +2,7 @@
 // The console run-time: the screen at the cursor, whatever the standard
 // output is redirected to. On a host without a terminal the text goes to the
 // standard error and positioning is dropped.
+#include <cstdint>
 #include <string_view>
 
 namespace console {
@@ -18,5 +19,12 @@ void SetWindow(int left, int top, int right, int bottom);
 void SetCheckBreak(bool on);
 // A tone of the speaker; a terminal can only ring its bell.
 void Tone(int hertz, int milliseconds);
+
+// The run-time's keyboard, one character at a time: whether one is waiting
+// (never waits), and the next one (waits for it). An extended key arrives as
+// two characters, 0 and then its scan code, and the second counts as waiting
+// until it is read; Ctrl+Break arrives as character 3.
+bool KeyPressed();
+uint8_t ReadKey();
 
 }  // namespace console
