@@ -32,6 +32,11 @@ struct Machine {
   uint16_t pageBytes = 4096;
   uint16_t cursorShape = 0x0607;
   std::deque<bios::Keystroke> keys;
+  struct LaterKey {
+    int polls;
+    bios::Keystroke key;
+  };
+  std::deque<LaterKey> laterKeys;
   bool scanCodePending = false;  // the console's second character of an extended key
   uint8_t pendingScanCode = 0;
   bool canDeliver = true;
@@ -121,6 +126,9 @@ void SetScreen(uint8_t columns, uint16_t pageBytes) {
 }
 
 void PushKey(uint8_t character, uint8_t scanCode) { machine.keys.push_back({character, scanCode}); }
+void PushKeyAfterPolls(int polls, uint8_t character, uint8_t scanCode) {
+  machine.laterKeys.push_back({polls, {character, scanCode}});
+}
 void SetKeyboardCanDeliver(bool canDeliver) { machine.canDeliver = canDeliver; }
 int KeysWaiting() { return int(machine.keys.size()); }
 
@@ -210,14 +218,28 @@ uint32_t TimerTicks() { return uint32_t(machine.monotonic); }
 uint16_t CursorShape() { return machine.cursorShape; }
 void SetCursorShape(uint16_t shape) { machine.cursorShape = shape; }
 void SpeakerOff() {}
-bool KeystrokeWaiting() { return !machine.keys.empty(); }
+bool KeystrokeWaiting() {
+  if (machine.keys.empty() && !machine.laterKeys.empty()) {
+    if (machine.laterKeys.front().polls > 0) {
+      --machine.laterKeys.front().polls;
+      return false;
+    }
+    machine.keys.push_back(machine.laterKeys.front().key);
+    machine.laterKeys.pop_front();
+  }
+  return !machine.keys.empty();
+}
 Keystroke ReadKeystroke() {
+  if (machine.keys.empty() && !machine.laterKeys.empty()) {  // the wait ends when it comes
+    machine.keys.push_back(machine.laterKeys.front().key);
+    machine.laterKeys.pop_front();
+  }
   if (machine.keys.empty()) throw ProgramEnded{-2};  // it would wait for ever
   Keystroke k = machine.keys.front();
   machine.keys.pop_front();
   return k;
 }
-bool KeyboardCanDeliver() { return machine.canDeliver || !machine.keys.empty(); }
+bool KeyboardCanDeliver() { return machine.canDeliver || !machine.keys.empty() || !machine.laterKeys.empty(); }
 
 }  // namespace bios
 

@@ -43,6 +43,9 @@ void SetScreen(uint8_t columns, uint16_t pageBytes);
 
 // The keyboard; `canDeliver` false stands for an input at its end.
 void PushKey(uint8_t character, uint8_t scanCode = 0);
+// A key pressed while the program waits: it joins the queue once the
+// program has found the keyboard empty `polls` times.
+void PushKeyAfterPolls(int polls, uint8_t character, uint8_t scanCode = 0);
 void SetKeyboardCanDeliver(bool canDeliver);
 int KeysWaiting();
 
