@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dossupport/dosutil.h"
+#include "platform/sim/sim.h"
+#include "platform/textstream.h"
+#include "prym/reports.h"
+
+namespace {
+
+class ReportsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::Reset();
+    StartDosUtility(DosUtilityStart::Full);
+    Output.BindToHandle(1, 4096);
+  }
+
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      lines.push_back(text.substr(at, end - at));
+    }
+    lines.push_back(text.substr(at));
+    return lines;
+  }
+
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+const char* const HelpText =
+    "PRYM.EXE  is  a symbolic implementation of the DOS CHOICE command  with  names\r\n"
+    "for all keys. It writes the key name to the standard output or sets it into an\r\n"
+    "environment variable. Keys above ASCII 127 are output as a number of 128..255.\r\n"
+    "\r\n"
+    "Syntax:    PRYM switches text\r\n"
+    "\r\n"
+    "Switches:\r\n"
+    "/codes     Display key code of pressed key.\r\n"
+    "/k:list    Specifies a comma delimited list of allowable key  names,  such  as\r\n"
+    "           /k:A,B,C,D,F1,ESC,CTRLC or /k:\"a,B,ESC\". The default is any key.\r\n"
+    "/keys      Show key names - writes the key names to the standard output.\r\n"
+    "/t:d,n     Default output is d after n seconds, such as /t:timeout,15\r\n"
+    "/s         Treat alphabetic keys as case sensitive. Would require /k:\"a,b,c\".\r\n"
+    "/set:e     Sets  environment variable e instead of writing the key name to the\r\n"
+    "           standard output.\r\n"
+    "text       Prompt string to display.  Use  quotes  to  allow  leading/trailing\r\n"
+    "           space.\r\n"
+    "/@row,col  The screen position to write the prompt\r\n"
+    "Colons  are optional in the switch parameters. Switch parameters are converted\r\n"
+    "to uppercase unless they are enclosed in double quotes.\r\n"
+    "\r\n"
+    "Errorlevels:\r\n"
+    "  0 - normal exit;  1 - option error;  5 - Esc was pressed;  6 - Timeout";
+
+TEST_F(ReportsTest, HelpClearsTheScreenAndWritesTwentyFourLines) {
+  EXPECT_EQ(sim::Run(ShowHelp), 0);
+  std::string out = sim::HandleOutput(1);
+  EXPECT_EQ(out, std::string(Banner) + "\r\n" + HelpText);
+  EXPECT_EQ(Lines(out).size(), 24u);
+  EXPECT_EQ(out.substr(0, 10), "Prym 0.03 ");
+  EXPECT_EQ(sim::ConsoleLog(), "<CLS>");
+}
+
+TEST_F(ReportsTest, KeyListPagesThroughTheTable) {
+  sim::SetKeyboardCanDeliver(false);
+  sim::PushKey('x');
+  sim::PushKey(0, 59);
+  sim::PushKey('y');                 // three keys at the first pause turn one page
+  sim::PushKeyAfterPolls(5, 'z');    // pressed while the second pause waits
+  EXPECT_EQ(sim::Run(ShowKeyList), 0);
+  EXPECT_EQ(sim::KeysWaiting(), 0);
+  EXPECT_FALSE(bios::KeyboardCanDeliver()) << "the second pause did not wait for its key";
+
+  const std::string heading = "     Name Code     Name Code     Name Code     Name Code";
+  std::string out = sim::HandleOutput(1);
+  std::vector<std::string> lines = Lines(out);
+  ASSERT_EQ(lines.size(), 1u + 3 + 58 + 1);  // banner, headings, entry lines, the empty rest
+  EXPECT_EQ(lines[0], Banner);
+  EXPECT_EQ(lines[1], heading);
+  EXPECT_EQ(lines[2], "       NUL   0     CTRLA  30     CTRLB  48     CTRLC  46");
+  EXPECT_EQ(lines[2].size(), 56u);
+  EXPECT_EQ(lines[22], "         P   0         Q   0         R   0         S   0");  // rows 81-84
+  EXPECT_EQ(lines[23], "-More-" + heading);
+  EXPECT_EQ(lines[24], "         T   0         U   0         V   0         W   0");  // row 85 on
+  EXPECT_EQ(lines[44], "   CTRLF10 103     ALTF1 104     ALTF2 105     ALTF3 106");  // rows 165-168
+  EXPECT_EQ(lines[45], "-More-" + heading);
+  EXPECT_EQ(lines[46], "     ALTF4 107     ALTF5 108     ALTF6 109     ALTF7 110");  // row 169 on
+  EXPECT_EQ(lines[61], "  CTRLPGUP 132   CTRLINS  82");  // rows 229 and 230 only
+  EXPECT_EQ(lines[62], "");
+  EXPECT_EQ(Count(out, "-More-"), 2);
+  EXPECT_EQ(Count(out, heading), 3);
+
+  // Each pause is taken off the screen once a key is pressed.
+  EXPECT_EQ(sim::ConsoleLog(), "<CLS>\r<CLREOL>\r<CLREOL>");
+}
+
+TEST_F(ReportsTest, KeyListGoesOnWhenNoKeyCanEverCome) {
+  sim::SetKeyboardCanDeliver(false);
+  EXPECT_EQ(sim::Run(ShowKeyList), 0);
+  EXPECT_EQ(Count(sim::HandleOutput(1), "-More-"), 2);
+}
+
+struct VersionCase {
+  const char* banner;
+  const char* output;
+  int exitCode;
+};
+
+class VersionTest : public ReportsTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionTest, WritesTheVersionWord) {
+  const VersionCase& c = GetParam();
+  EXPECT_EQ(sim::Run([&] { ShowVersion(c.banner); }), c.exitCode) << c.banner;
+  EXPECT_EQ(sim::HandleOutput(1), c.output) << c.banner;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Banners, VersionTest,
+    ::testing::Values(VersionCase{Banner.data(), "PRYM003\r\n", 0}, VersionCase{"Prym 0.03", "PRYM003\r\n", 0},
+                      VersionCase{"Prym   1.2 beta", "PRYM12\r\n", 0},
+                      VersionCase{"Prym v1.2.3.4", "PRYMV1234\r\nVersion?\r\n", 1},
+                      VersionCase{"Prym 1.2.3.4", "PRYM1234\r\n", 0},
+                      VersionCase{"Prym", "PRYMPRYM\r\n", 0}));
+
+TEST_F(ReportsTest, VersionOfTheProgramsOwnBanner) {
+  EXPECT_EQ(sim::Run([] { ShowVersion(); }), 0);
+  EXPECT_EQ(sim::HandleOutput(1), "PRYM003\r\n");
+  EXPECT_EQ(sim::ConsoleLog(), "");  // no clearing for the version word
+}
+
+}  // namespace
