@@ -43,9 +43,12 @@ std::vector<std::string> PairsRead(const std::string& screen) {
 }
 
 TEST(KeyDrainTest, TypedAheadKeysAreGoneAndALaterKeyStaysForTheNextProgram) {
-  e2e::Terminal terminal("/bin/sh", {"-c", "read go; " + KeyDrain + "; echo DRAINED; sleep 0.2; exec " + KeyPairs});
+  e2e::Terminal terminal("/bin/sh", {"-c", "read go; sleep 0.5; " + KeyDrain + "; echo DRAINED; sleep 0.2; exec " +
+                                                KeyPairs});
   std::string before = terminal.Settings();
   terminal.Send("go\r" + TypedAhead);
+  // The echo shows that the terminal has queued every key; KEYDRAIN starts after.
+  ASSERT_TRUE(terminal.WaitFor("pq"));
   ASSERT_TRUE(terminal.WaitFor("DRAINED"));
   terminal.Send("z");  // after KEYDRAIN, before the next program has started
   ASSERT_EQ(terminal.Wait(), 0) << terminal.Screen();
