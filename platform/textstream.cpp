@@ -58,7 +58,7 @@ void TextOutput::Write(std::string_view s) {
 
 void TextOutput::WriteLine(std::string_view s) {
   if (handle_ >= 0 && capacity_ - used_ >= s.size() + 2) {  // the common case, in one move
-    std::memcpy(buffer_.get() + used_, s.data(), s.size());
+    if (!s.empty()) std::memcpy(buffer_.get() + used_, s.data(), s.size());  // an empty view may have no data
     buffer_[used_ + s.size()] = '\r';
     buffer_[used_ + s.size() + 1] = '\n';
     used_ += s.size() + 2;
