@@ -7,8 +7,10 @@
 // parent is the root command processor, which is its own parent. The
 // program's environment block holds the process environment (NAME=value,
 // each ended by a zero byte, the block ended by an empty string), with
-// COMSPEC=/bin/sh when the host has no COMSPEC. Memory outside the PSPs,
-// MCBs and blocks reads as zero and ignores writes.
+// COMSPEC=/bin/sh when the host has no COMSPEC. The root's environment block
+// is there only between OpenMasterEnvironment and CloseMasterEnvironment;
+// otherwise the root's environment segment word is 0. Memory outside the
+// PSPs, MCBs and blocks reads as zero and ignores writes.
 #include <cstdint>
 
 namespace memory {
@@ -21,5 +23,29 @@ uint16_t OwnPsp();
 uint8_t PeekByte(uint16_t segment, uint16_t offset);
 uint16_t PeekWord(uint16_t segment, uint16_t offset);  // little-endian
 void PokeByte(uint16_t segment, uint16_t offset, uint8_t value);
+
+// The root command processor's environment block, the master environment.
+// On the host it is a file whose size is the block's (a multiple of 16, from
+// 16 to 32768 bytes): the one named by MASTERENV, or else the login
+// session's own file in a private folder of the user ($XDG_RUNTIME_DIR when
+// it is the user's with mode 0700, else a folder of the user's own under the
+// temporary directory, created with mode 0700). A missing file is created
+// empty, 1024 bytes. Open takes an exclusive lock that concurrent users of
+// the same file wait for, and maps the block with its MCB; Close writes the
+// block back whole and atomically when it changed and releases the lock. A
+// program that ends without Close leaves the file as it was.
+enum class MasterEnvironmentResult : uint8_t {
+  Ok,
+  UnsafeFolder,     // the private folder is a symbolic link, another user's, or open to others
+  SymbolicLink,     // the file or its lock file is a symbolic link
+  NotARegularFile,
+  BadSize,
+  HostError,        // MasterEnvironmentHostError tells why
+};
+MasterEnvironmentResult OpenMasterEnvironment();
+MasterEnvironmentResult CloseMasterEnvironment();
+// For messages: the file, or the folder refused; the host's error number.
+const char* MasterEnvironmentPath();
+int MasterEnvironmentHostError();
 
 }  // namespace memory

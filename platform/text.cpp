@@ -5,14 +5,14 @@
 
 void Text::Assign(std::string_view s) {
   length_ = uint8_t(std::min<size_t>(s.size(), Capacity));
-  std::memmove(chars_, s.data(), length_);
+  if (length_ > 0) std::memmove(chars_, s.data(), length_);  // an empty view may have no data
 }
 
 void Text::SetLength(int n) { length_ = uint8_t(std::clamp(n, 0, Capacity)); }
 
 void Text::Append(std::string_view s) {
   size_t n = std::min<size_t>(s.size(), Capacity - length_);
-  std::memmove(chars_ + length_, s.data(), n);
+  if (n > 0) std::memmove(chars_ + length_, s.data(), n);
   length_ = uint8_t(length_ + n);
 }
 
@@ -37,7 +37,7 @@ void Text::Insert(std::string_view s, int pos) {
   size_t n = size_t(pos - 1);
   std::memcpy(joined, chars_, n);
   size_t take = std::min(s.size(), Capacity - n);
-  std::memcpy(joined + n, s.data(), take);
+  if (take > 0) std::memcpy(joined + n, s.data(), take);
   n += take;
   take = std::min(size_t(length_ - (pos - 1)), Capacity - n);
   std::memcpy(joined + n, chars_ + pos - 1, take);

@@ -54,3 +54,13 @@ uint16_t PeekWord(uint16_t segment, uint16_t offset) {
 void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) { bytes[Linear(segment, offset)] = value; }
 
 }  // namespace memory
+
+namespace memory {
+
+// The simulated root's block is whatever a test laid out; there is no file.
+MasterEnvironmentResult OpenMasterEnvironment() { return MasterEnvironmentResult::Ok; }
+MasterEnvironmentResult CloseMasterEnvironment() { return MasterEnvironmentResult::Ok; }
+const char* MasterEnvironmentPath() { return ""; }
+int MasterEnvironmentHostError() { return 0; }
+
+}  // namespace memory

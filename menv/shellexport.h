@@ -1,0 +1,9 @@
+#pragma once
+// The master environment as POSIX shell assignments, for eval.
+#include <cstdint>
+
+// Writes NAME='value' and LF for every string of Psp's block whose name is
+// a shell identifier; the others are left out. A single quote in a value
+// becomes '\'' and every other byte stands as it is inside the quotes, so
+// that no value can run a command.
+void WriteShellAssignments(uint16_t psp);

@@ -1,0 +1,254 @@
+// The master environment on the host: a file holding the bytes of the root
+// command processor's environment block, changed only under an exclusive
+// lock and replaced atomically.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/memory.h"
+#include "platform/posix/regions.h"
+
+namespace {
+
+using Result = memory::MasterEnvironmentResult;
+
+constexpr size_t DefaultBlockSize = 1024;
+constexpr size_t MaxBlockSize = 32768;
+
+std::string path;  // for messages
+int hostError = 0;
+int folderFd = -1;
+int lockFd = -1;
+std::string baseName;
+mode_t fileMode = 0600;
+std::vector<uint8_t> region;  // the MCB paragraph, then the block
+std::vector<uint8_t> original;
+bool isOpen = false;
+
+Result Fail(int error) {
+  hostError = error;
+  return Result::HostError;
+}
+
+void CloseFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+bool IsPrivateFolder(int fd, bool exactly0700) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  return exactly0700 ? (st.st_mode & 0777) == 0700 : (st.st_mode & 077) == 0;
+}
+
+// A folder opened without following a symbolic link in its last component.
+int OpenFolderNoFollow(const std::string& folder) {
+  return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The login session's key: logind's session id when there is one, so that
+// every terminal of the login shares it; else the process's session.
+std::string SessionKey() {
+  const char* id = std::getenv("XDG_SESSION_ID");
+  bool usable = id != nullptr && *id != '\0';
+  for (const char* c = id; usable && *c; ++c) {
+    usable = (*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+  }
+  return usable ? std::string(id) : std::to_string(long(::getsid(0)));
+}
+
+Result OpenDefaultFolder() {
+  baseName = "masterenv-" + SessionKey();
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') {
+    folderFd = OpenFolderNoFollow(runtime);
+    if (folderFd >= 0 && IsPrivateFolder(folderFd, true)) {
+      path = std::string(runtime) + "/" + baseName;
+      return Result::Ok;
+    }
+    CloseFd(folderFd);
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
+  folder += "/menv-" + std::to_string(long(::geteuid()));
+  path = folder;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return Fail(errno);
+  folderFd = OpenFolderNoFollow(folder);
+  if (folderFd < 0) {
+    // A symbolic link or something other than a folder in its place.
+    if (errno == ELOOP || errno == ENOTDIR) return Result::UnsafeFolder;
+    return Fail(errno);
+  }
+  if (!IsPrivateFolder(folderFd, false)) {
+    CloseFd(folderFd);
+    return Result::UnsafeFolder;
+  }
+  path = folder + "/" + baseName;
+  return Result::Ok;
+}
+
+Result OpenNamedFolder(const std::string& file) {
+  path = file;
+  size_t slash = file.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+  baseName = slash == std::string::npos ? file : file.substr(slash + 1);
+  if (baseName.empty()) return Result::NotARegularFile;
+  folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return folderFd < 0 ? Fail(errno) : Result::Ok;
+}
+
+Result TakeLock() {
+  std::string lockName = baseName + ".lock";
+  lockFd = ::openat(folderFd, lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (lockFd < 0) {
+    if (errno == ELOOP) {
+      path += ".lock";
+      return Result::SymbolicLink;
+    }
+    return Fail(errno);
+  }
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  while (::fcntl(lockFd, F_SETLKW, &lock) != 0) {
+    if (errno != EINTR) return Fail(errno);
+  }
+  return Result::Ok;
+}
+
+bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+// A new file beside the old one, renamed over it: readers and a crash see
+// the old block or the new one, never a mixture. Only the lock's holder
+// writes the new file, so one left by a crashed writer can go.
+Result ReplaceFile(const uint8_t* bytes, size_t size) {
+  std::string newName = baseName + ".new";
+  ::unlinkat(folderFd, newName.c_str(), 0);
+  int fd = ::openat(folderFd, newName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return Fail(errno);
+  bool written = WriteAll(fd, bytes, size) && ::fchmod(fd, fileMode) == 0 && ::fsync(fd) == 0;
+  int error = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written && ::renameat(folderFd, newName.c_str(), folderFd, baseName.c_str()) == 0) {
+    ::fsync(folderFd);  // the rename itself lasts; some file systems cannot say
+    return Result::Ok;
+  }
+  if (written) error = errno;
+  ::unlinkat(folderFd, newName.c_str(), 0);
+  return Fail(error);
+}
+
+Result ReadBlock(std::vector<uint8_t>& block) {
+  int fd = ::openat(folderFd, baseName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fileMode = 0600;
+    block.assign(DefaultBlockSize, 0);
+    return ReplaceFile(block.data(), block.size());
+  }
+  if (fd < 0) return errno == ELOOP ? Result::SymbolicLink : Fail(errno);
+  struct stat st;
+  Result result = Result::Ok;
+  if (::fstat(fd, &st) != 0) {
+    result = Fail(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    result = Result::NotARegularFile;
+  } else if (st.st_size < 16 || st.st_size > off_t(MaxBlockSize) || st.st_size % 16 != 0) {
+    result = Result::BadSize;
+  } else {
+    fileMode = st.st_mode & 07777;
+    block.assign(size_t(st.st_size), 0);
+    size_t done = 0;
+    while (done < block.size()) {
+      ssize_t n = ::read(fd, block.data() + done, block.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result = Fail(errno);
+        break;
+      }
+      if (n == 0) {
+        result = Result::BadSize;  // cut short while being read
+        break;
+      }
+      done += size_t(n);
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+void SetRootEnvironmentSegment(uint16_t segment) {
+  memory::PokeByte(posix::RootPspSegment, memory::PspEnvironmentOffset, uint8_t(segment));
+  memory::PokeByte(posix::RootPspSegment, memory::PspEnvironmentOffset + 1, uint8_t(segment >> 8));
+}
+
+void Release() {
+  CloseFd(lockFd);
+  CloseFd(folderFd);
+}
+
+}  // namespace
+
+namespace memory {
+
+MasterEnvironmentResult OpenMasterEnvironment() {
+  if (isOpen) return Result::Ok;
+  hostError = 0;
+  const char* named = std::getenv("MASTERENV");
+  Result result = named != nullptr && *named != '\0' ? OpenNamedFolder(named) : OpenDefaultFolder();
+  if (result == Result::Ok) result = TakeLock();
+  std::vector<uint8_t> block;
+  if (result == Result::Ok) result = ReadBlock(block);
+  if (result != Result::Ok) {
+    Release();
+    return result;
+  }
+  size_t paragraphs = block.size() / 16;
+  region.assign(16 + block.size(), 0);
+  region[0] = 'Z';
+  region[1] = uint8_t(posix::RootPspSegment);  // the owner: the root
+  region[2] = uint8_t(posix::RootPspSegment >> 8);
+  region[McbSizeOffset] = uint8_t(paragraphs);
+  region[McbSizeOffset + 1] = uint8_t(paragraphs >> 8);
+  std::copy(block.begin(), block.end(), region.begin() + 16);
+  original = std::move(block);
+  posix::MapRegion(posix::RootEnvironmentSegment - 1, region.data(), region.size());
+  SetRootEnvironmentSegment(posix::RootEnvironmentSegment);
+  isOpen = true;
+  return Result::Ok;
+}
+
+MasterEnvironmentResult CloseMasterEnvironment() {
+  if (!isOpen) return Result::Ok;
+  isOpen = false;
+  SetRootEnvironmentSegment(0);
+  Result result = Result::Ok;
+  if (!std::equal(original.begin(), original.end(), region.begin() + 16)) {
+    result = ReplaceFile(region.data() + 16, original.size());
+  }
+  Release();
+  return result;
+}
+
+const char* MasterEnvironmentPath() { return path.c_str(); }
+
+int MasterEnvironmentHostError() { return hostError; }
+
+}  // namespace memory
