@@ -1,6 +1,5 @@
 // MENV: the SET command of the master environment, and its export to the
 // shell.
-#include <cstring>
 #include <string_view>
 
 #include "dossupport/dosutil.h"
@@ -20,29 +19,15 @@ constexpr size_t ErrorBufferSize = 512;
 // one as a command.
 TextOutput Errors;
 
-[[noreturn]] void Fail(std::string_view message, std::string_view detail = {}, std::string_view reason = {}) {
+[[noreturn]] void Fail(std::string_view message) {
   Errors.Write("MENV: ");
-  Errors.Write(message);
-  Errors.Write(detail);
-  Errors.Write(reason);
-  Errors.WriteLine();
+  Errors.WriteLine(message);
   Errors.Flush();
   Halt(1);
 }
 
 [[noreturn]] void FailOnMasterFile(memory::MasterEnvironmentResult result) {
-  using R = memory::MasterEnvironmentResult;
-  std::string_view where = memory::MasterEnvironmentPath();
-  switch (result) {
-    case R::UnsafeFolder:
-      Fail("Refusing a folder that is a symbolic link, another user's or open to others: ", where);
-    case R::SymbolicLink: Fail("Refusing a symbolic link: ", where);
-    case R::NotARegularFile: Fail("Not a regular file: ", where);
-    case R::BadSize: Fail("Size is not a multiple of 16 from 16 to 32768 bytes: ", where);
-    case R::HostError:
-    case R::Ok: break;
-  }
-  Fail(where, ": ", std::strerror(memory::MasterEnvironmentHostError()));
+  Fail(memory::MasterEnvironmentFailure(result).View());
 }
 
 void ShowHelp() {

@@ -13,6 +13,8 @@
 // PSPs, MCBs and blocks reads as zero and ignores writes.
 #include <cstdint>
 
+#include "platform/text.h"
+
 namespace memory {
 
 constexpr uint16_t PspParentOffset = 0x16;
@@ -47,5 +49,7 @@ MasterEnvironmentResult CloseMasterEnvironment();
 // For messages: the file, or the folder refused; the host's error number.
 const char* MasterEnvironmentPath();
 int MasterEnvironmentHostError();
+// What a failed Open or Close means, with the file or folder, for a message.
+Text MasterEnvironmentFailure(MasterEnvironmentResult result);
 
 }  // namespace memory

@@ -63,6 +63,7 @@ void WriteKeyListEntry(const KeyNameEntry& entry) {
 void PauseForKey() {
   Output.Write("-More-");
   Output.Flush();
+  SetIdleThreshold(1);  // a wait for a key gives the processor away every tick
   while (!KeyAvailable() && KeysCanCome()) ReleaseTimeSlice();
   while (KeyAvailable()) ReadKeyPress();
   console::Write("\r");
