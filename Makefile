@@ -1,10 +1,15 @@
 # make        builds every program into build/bin/
 # make test   builds and runs every test, then again built with sanitizers
 # make bench  runs the benchmarks against the host's peers
+# make install, make uninstall   the programs and their manual pages, under
+#             $(DESTDIR)$(PREFIX) (PREFIX defaults to /usr/local)
+# make package  a Debian package of the suite in build/
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+PROGRAMS := prym norep filesane lapse keydrain menv
 
-.PHONY: all test bench clean
+.PHONY: all test bench install uninstall package clean
 
 all:
 	cmake -S . -B build -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -19,6 +24,18 @@ test: all
 bench: all
 	cmake --build build --target benchmarks -j $(JOBS)
 	build/bench/benchmarks build/bin
+
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# Needs no build tree, so that what was installed can go after a clean.
+uninstall:
+	for p in $(PROGRAMS); do \
+	  rm -f "$(DESTDIR)$(PREFIX)/bin/$$p" "$(DESTDIR)$(PREFIX)/share/man/man1/$$p.1"; \
+	done
+
+package: all
+	cd build && cpack
 
 clean:
 	rm -rf build build-sanitize
