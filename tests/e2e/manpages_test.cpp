@@ -29,7 +29,7 @@ const PageFacts Pages[] = {
     {"filesane", {"/?"}, {"0", "255", "100", "101", "128+n"}, false},
     {"lapse", {}, {"0", "128+n"}, true},
     {"keydrain", {}, {"0"}, false},
-    {"menv", {"/sh"}, {"0", "1", "100", "101", "128+n"}, true},
+    {"menv", {"/?", "/sh"}, {"0", "1", "100", "101", "128+n"}, true},
 };
 
 std::string PagePath(const char* program) {
