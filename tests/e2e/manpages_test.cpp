@@ -99,7 +99,11 @@ TEST(ManualPagesTest, RenderWithoutWarnings) {
     EXPECT_EQ(groff.status, 0) << facts.program;
     EXPECT_EQ(groff.err, "") << facts.program;
 
-    e2e::Result man = e2e::Run("/usr/bin/man", {"--warnings", "-l", PagePath(facts.program)});
+    // In a locale every Debian machine has, so that man has nothing to say
+    // about the host's own settings.
+    e2e::RunOptions plain;
+    plain.env = {"LC_ALL=C.UTF-8"};
+    e2e::Result man = e2e::Run("/usr/bin/man", {"--warnings", "-l", PagePath(facts.program)}, plain);
     EXPECT_EQ(man.status, 0) << facts.program;
     EXPECT_EQ(man.err, "") << facts.program;
     EXPECT_NE(man.out.find(std::string(facts.program) + " - "), std::string::npos) << facts.program;
