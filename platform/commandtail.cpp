@@ -1,5 +1,6 @@
 #include "platform/commandtail.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/runtime.h"
@@ -48,7 +49,7 @@ Text& CommandTail() {
   return tail;
 }
 
-void SetCommandTailCapacity(int newCapacity) { capacity = newCapacity < 255 ? newCapacity : 255; }
+void SetCommandTailCapacity(int newCapacity) { capacity = std::clamp(newCapacity, 0, Text::Capacity); }
 
 bool CommandTailOverflowed() {
   CommandTail();
