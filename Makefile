@@ -4,12 +4,13 @@
 # make install, make uninstall   the programs and their manual pages, under
 #             $(DESTDIR)$(PREFIX) (PREFIX defaults to /usr/local)
 # make package  a Debian package of the suite in build/
+# make fuzz   fuzzes the command-line parsers with clang's libFuzzer (FUZZ_SECONDS)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 PROGRAMS := prym norep filesane lapse keydrain menv
 
-.PHONY: all test bench install uninstall package clean
+.PHONY: all test bench install uninstall package fuzz clean
 
 all:
 	cmake -S . -B build -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -37,5 +38,15 @@ uninstall:
 package: all
 	cd build && cpack
 
+FUZZ_SECONDS ?= 120
+
+fuzz:
+	cmake -S . -B build-fuzz -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSANITIZE=ON -DFUZZ=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+	cmake --build build-fuzz --target toolkit_fuzzer -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	build-fuzz/fuzz/toolkit_fuzzer -max_len=260 -max_total_time=$(FUZZ_SECONDS) -timeout=5 -artifact_prefix=build-fuzz/ \
+	  build-fuzz/corpus tests/fuzz-corpus
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz
