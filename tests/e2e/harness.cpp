@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +91,10 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
   if (options.input.empty()) {
     close(in[1]);
     in[1] = -1;
+  } else {
+    // A blocking write larger than the pipe's free space would wait for the
+    // program, which may itself wait for us to read its output.
+    fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
   }
   Result result;
   auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -105,7 +110,7 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
       if (fds[i].fd == in[1]) {
         ssize_t w = write(in[1], options.input.data() + fed, options.input.size() - fed);
         if (w > 0) fed += size_t(w);
-        if (w < 0 || fed == options.input.size()) {
+        if ((w < 0 && errno != EAGAIN) || fed == options.input.size()) {
           close(in[1]);
           in[1] = -1;
         }

@@ -1,0 +1,12 @@
+// NOREP: drops lines that repeat the line before them.
+#include "dossupport/dosutil.h"
+#include "dossupport/tickhook.h"
+#include "norep/filter.h"
+#include "platform/runtime.h"
+
+int main(int argc, char** argv) {
+  StartProgram(argc, argv);
+  InstallTickHook();
+  StartDosUtility(DosUtilityStart::WithoutVersionTest);
+  FilterDuplicates();
+}
