@@ -9,21 +9,16 @@
 #include <cerrno>
 
 #include "platform/bios.h"
-#include "platform/console.h"
 #include "platform/keydecoder.h"
 #include "platform/posix/terminal.h"
 
 namespace {
-
-constexpr uint8_t CtrlC = 3;
 
 struct Keyboard {
   bool started = false;
   int fd = 0;
   bool atEnd = false;  // the input has ended or failed: no byte comes any more
   KeyDecoder decoder;
-  bool scanCodePending = false;  // the console's second character of an extended key
-  uint8_t pendingScanCode = 0;
 };
 Keyboard keyboard;
 
@@ -114,23 +109,3 @@ Keystroke ReadKeystroke() {
 bool KeyboardCanDeliver() { return KeystrokeWaiting() || !keyboard.atEnd; }
 
 }  // namespace bios
-
-namespace console {
-
-bool KeyPressed() { return keyboard.scanCodePending || bios::KeystrokeWaiting(); }
-
-uint8_t ReadKey() {
-  if (keyboard.scanCodePending) {
-    keyboard.scanCodePending = false;
-    return keyboard.pendingScanCode;
-  }
-  bios::Keystroke key = bios::ReadKeystroke();
-  if (key.character == 0 && key.scanCode == 0) return CtrlC;  // Ctrl+Break
-  if (key.character == 0) {
-    keyboard.scanCodePending = true;
-    keyboard.pendingScanCode = key.scanCode;
-  }
-  return key.character;
-}
-
-}  // namespace console

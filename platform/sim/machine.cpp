@@ -37,8 +37,6 @@ struct Machine {
     bios::Keystroke key;
   };
   std::deque<LaterKey> laterKeys;
-  bool scanCodePending = false;  // the console's second character of an extended key
-  uint8_t pendingScanCode = 0;
   bool canDeliver = true;
   std::string input;
   size_t inputPos = 0;
@@ -187,21 +185,6 @@ void Tone(int hertz, int milliseconds) {
   Log("<TONE " + std::to_string(hertz) + "," + std::to_string(milliseconds) + ">");
 }
 
-bool KeyPressed() { return machine.scanCodePending || bios::KeystrokeWaiting(); }
-
-uint8_t ReadKey() {
-  if (machine.scanCodePending) {
-    machine.scanCodePending = false;
-    return machine.pendingScanCode;
-  }
-  bios::Keystroke key = bios::ReadKeystroke();
-  if (key.character == 0 && key.scanCode == 0) return 3;  // Ctrl+Break is Ctrl+C
-  if (key.character == 0) {
-    machine.scanCodePending = true;
-    machine.pendingScanCode = key.scanCode;
-  }
-  return key.character;
-}
 
 }  // namespace console
 
