@@ -83,10 +83,12 @@ void PassOneTick() { sim::AdvanceTicks(1); }
 namespace sim {
 
 void ResetMemory();
+void ResetProcess();
 
 void Reset() {
   machine = Machine{};
   ResetMemory();
+  ResetProcess();
   ExitProc = nullptr;
   ExitCode = 0;
   Output.BindToConsole();

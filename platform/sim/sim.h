@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/bios.h"
 #include "platform/dos.h"
@@ -72,5 +73,27 @@ void SetOwnPsp(uint16_t segment);
 void PokeBytes(uint16_t segment, uint16_t offset, std::string_view bytes);
 void PokeWord(uint16_t segment, uint16_t offset, uint16_t value);
 std::string PeekBytes(uint16_t segment, uint16_t offset, size_t count);
+
+}  // namespace sim
+
+namespace sim {
+
+// Child programs. Resizes of the program's own block are answered in the
+// order queued (success once none is left) and recorded; the next load and
+// execute gives the error code set, and when that is 0 the child starts at
+// the clock's present tick and runs for the ticks set.
+struct ResizeAnswer {
+  uint16_t error;
+  uint16_t largest;  // told with error 8
+};
+void QueueResizeAnswer(ResizeAnswer answer);
+std::vector<uint16_t> ResizeRequests();
+void SetExecOutcome(uint16_t error, uint32_t runTicks);
+struct ExecCall {
+  int count = 0;         // load and execute calls so far
+  std::string program;   // the path of the last call
+  std::string tail;      // its command tail: count byte, characters
+};
+ExecCall LastExec();
 
 }  // namespace sim

@@ -1,0 +1,49 @@
+#pragma once
+// LAPSE's string: a capacity, a length and the characters, with a zero byte
+// kept after the last character, so that the text can be handed to DOS as a
+// zero-terminated path, and the length byte with the characters has the
+// layout of a DOS command tail. Positions are 1-based.
+#include <cstdint>
+#include <string_view>
+
+class CountedString {
+ public:
+  static constexpr int MaxCapacity = 255;
+
+  explicit constexpr CountedString(uint8_t capacity) : bytes_{capacity} {}
+
+  int Capacity() const { return bytes_[0]; }
+  int Length() const { return bytes_[1]; }
+  std::string_view View() const { return {Chars(), size_t(Length())}; }
+  const char* Chars() const { return reinterpret_cast<const char*>(bytes_ + 2); }
+  char* Chars() { return reinterpret_cast<char*>(bytes_ + 2); }
+  // The length byte followed by the characters.
+  const uint8_t* CountedBytes() const { return bytes_ + 1; }
+
+  // Sets the length (at most the capacity) and writes the zero byte after it.
+  void SetLength(int length);
+
+ private:
+  uint8_t bytes_[2 + MaxCapacity + 1] = {};
+};
+
+// d := the source (a count byte, then the characters), cut to d's capacity.
+void CopyCounted(const uint8_t* source, CountedString& d);
+// d := the characters up to the source's zero byte, at most d's capacity.
+void CopyAsciiz(const char* source, CountedString& d);
+// d := s, cut to d's capacity.
+void CopyText(const CountedString& s, CountedString& d);
+// Inserts s before position p of d, cut to d's capacity. p outside 1..255
+// changes nothing; p past the end appends.
+void InsertText(std::string_view s, CountedString& d, uint16_t p);
+// Removes n characters from position p. p = 0, p past the end or n = 0
+// changes nothing; a range reaching past the end keeps the first p - 1.
+void DeleteText(CountedString& d, uint16_t p, uint16_t n);
+// Only the blank 20h counts as a blank.
+void TrimTextRight(CountedString& d);
+void TrimTextLeft(CountedString& d);
+void TrimText(CountedString& d);
+// d := the decimal digits of value, right-aligned with pad to at least width
+// characters; width is first cut to d's capacity, and a longer result keeps
+// only its first capacity characters.
+void FormatUnsigned(uint16_t value, char pad, uint8_t width, CountedString& d);

@@ -1,0 +1,45 @@
+#include "lapse/filerecord.h"
+
+#include "lapse/fatalexit.h"
+#include "lapse/messages.h"
+#include "platform/doshandle.h"
+
+void AssignFile(FileRecord& record, std::string_view name) {
+  record.name.SetLength(0);
+  InsertText(name, record.name, 1);
+}
+
+void WriteText(FileRecord& record, std::string_view s, std::source_location where) {
+  if (record.mode != fmOutput && record.mode != fmInOut) FatalExit("File not open for output");
+  if (s.empty()) return;
+  uint16_t code = dos::WriteHandle(record.handle, s.data(), s.size());
+  // The traceback is the line and column of the write in the source.
+  CheckWrite(record, code, uint16_t(where.line()), uint16_t(where.column()));
+}
+
+void WriteTextLine(FileRecord& record, std::string_view s, std::source_location where) {
+  WriteText(record, s, where);
+  WriteText(record, "\r\n", where);
+}
+
+void CheckWrite(const FileRecord& record, uint16_t code, uint16_t firstTrace, uint16_t secondTrace) {
+  if (code == 0) return;
+  if (record.mode < fmClosed || record.mode > fmInOut) FatalExit("IOERR$: Invalid packet");
+  MessageBuffer report;
+  SetMessageBuffer(report);
+  BeginTemplate(ReportTemplate);
+  AppendDecimal(code, 0, ' ');
+  CopyTemplate();
+  AppendText(DosErrorText(code));
+  FlushMessageLine();
+  ResetMessage();
+  BeginTemplate(ReportTemplate + ReportFileLine);
+  AppendText(record.name.View());
+  CopyTemplate();
+  AppendHexWord(firstTrace);
+  CopyTemplate();
+  AppendHexWord(secondTrace);
+  FlushMessageLine();
+  ResetMessage();
+  FatalExit("");
+}

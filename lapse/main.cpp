@@ -1,0 +1,129 @@
+// LAPSE: runs a command line through the command processor and reports how
+// long it took, measured with the BIOS clock tick.
+#include <algorithm>
+
+#include "lapse/countedstring.h"
+#include "lapse/environment.h"
+#include "lapse/fatalexit.h"
+#include "lapse/filerecord.h"
+#include "lapse/runcommand.h"
+#include "lapse/ticks.h"
+#include "platform/commandtail.h"
+#include "platform/doshandle.h"
+#include "platform/dos.h"
+#include "platform/runtime.h"
+
+namespace {
+
+// "/c " and the command fill the 255 characters of CommandLine at most.
+constexpr int TailCapacity = 252;
+
+constexpr std::string_view Banner = "LAPSE 1.0\xE1  Free for any use, no warranty.";
+
+constexpr std::string_view HelpText =
+    "\r\n"
+    "LAPSE times batch or program execution time. It executes the command line with\r\n"
+    "a copy of the command processor. Timing begins when the command processor has\r\n"
+    "been loaded (the load time of the executed process is included in the time).\r\n"
+    "To time a directory listing do:\r\n"
+    "      LAPSE DIR\r\n"
+    "To send the output of LAPSE and the directory listing to a file do:\r\n"
+    "      LAPSE DIR >FILE\r\n"
+    "To keep I/O redirection of LAPSE separate from the executed process, just\r\n"
+    "enclose the command in double quotes. LAPSE`s output will go to the console\r\n"
+    "and the command`s output will go to the specified file:\r\n"
+    "      LAPSE \"DIR >FILE\"\r\n"
+    "Or, to send LAPSE`s output to one file and a command with re-directable output\r\n"
+    "to another file:\r\n"
+    "      LAPSE \"DIR >FILE1\" >FILE2\r\n"
+    "Which is the same as:\r\n"
+    "      LAPSE >FILE2 \"DIR >FILE1\"\r\n";
+static_assert(HelpText.size() == 802);
+
+// Constant-initialised: nothing runs before main.
+constinit FileRecord StdOutRecord{UnbufferedFile, 1, fmOutput};
+constinit FileRecord StdErrRecord{UnbufferedFile, 2, fmOutput};
+constinit CountedString CommandLine(255);
+constinit CountedString ComspecText(255);
+constinit dos::Date StartDate{};
+
+void ShowHelp() {
+  WriteTextLine(StdErrRecord, Banner);
+  dos::WriteHandle(2, HelpText.data(), HelpText.size());
+}
+
+// The command tail, trimmed, without the double quotes around it.
+void TakeCommandLine() {
+  SetCommandTailCapacity(TailCapacity);
+  const Text& tail = CommandTail();
+  if (CommandTailOverflowed()) FatalExit("Command line too long: nothing run");
+  uint8_t counted[1 + Text::Capacity];
+  counted[0] = uint8_t(tail.Length());
+  std::copy(tail.Data(), tail.Data() + tail.Length(), counted + 1);
+  CopyCounted(counted, CommandLine);
+  TrimText(CommandLine);
+  if (CommandLine.Length() == 0) {
+    ShowHelp();
+    Halt(0);
+  }
+  int last = CommandLine.Length();
+  if (last >= 2 && CommandLine.Chars()[0] == '"' && CommandLine.Chars()[last - 1] == '"') {
+    DeleteText(CommandLine, uint16_t(last), 1);
+    DeleteText(CommandLine, 1, 1);
+  }
+}
+
+void FindCommandProcessor() {
+  CopyAsciiz("comspec", ComspecText);
+  if (!GetEnvVar(ComspecText)) FatalExit("No COMSPEC= in environment");
+  InsertText("/c ", CommandLine, 1);
+}
+
+void WriteReportLine(std::string_view label, std::string_view value) {
+  WriteText(StdOutRecord, label);
+  WriteTextLine(StdOutRecord, value);
+}
+
+void WriteTimeLine(std::string_view label, uint32_t ticks) {
+  CountedString time(11);
+  FormatTicks(ticks, time);
+  WriteReportLine(label, time.View());
+}
+
+void WriteReport() {
+  CountedString date(10);
+  CountedString field(4);
+  const struct {
+    uint16_t value;
+    uint8_t width;
+  } parts[] = {{StartDate.month, 2}, {StartDate.day, 2}, {StartDate.year, 4}};
+  for (const auto& part : parts) {
+    if (date.Length() > 0) InsertText("/", date, uint16_t(date.Length() + 1));
+    FormatUnsigned(part.value, '0', part.width, field);
+    InsertText(field.View(), date, uint16_t(date.Length() + 1));
+  }
+
+  WriteTextLine(StdOutRecord, " ");
+  WriteTextLine(StdOutRecord, Banner);
+  WriteReportLine("        Date: ", date.View());
+  WriteReportLine("Command line: ", CommandLine.View().substr(3));
+  WriteTimeLine("  Start time: ", StartTicks);
+  WriteTimeLine(" Finish time: ", FinishTicks);
+  WriteTimeLine("Elapsed time: ", ElapsedTicks(StartTicks, FinishTicks));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  StartProgram(argc, argv);
+  if (dos::GetVersion().major < 2) FatalExit("Incorrect DOS version.");
+  AssignFile(StdOutRecord, "CON");
+  AssignFile(StdErrRecord, "CON");
+  StartDate = dos::GetDate();
+
+  TakeCommandLine();
+  FindCommandProcessor();
+  RunCommand(CommandLine, ComspecText);
+  WriteReport();
+  Halt(0);
+}

@@ -1,0 +1,23 @@
+#include "platform/doshandle.h"
+
+#include <cerrno>
+
+namespace dos {
+
+uint16_t ErrorCodeOf(int hostError) {
+  switch (hostError) {
+    case ENOENT: return 2;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
+    case EMFILE: case ENFILE: return 4;
+    case EACCES: case EPERM: case ETXTBSY: case EISDIR: return 5;
+    case EBADF: return 6;
+    case ENOMEM: case EAGAIN: return 8;
+    case E2BIG: return 10;
+    case ENOEXEC: return 11;
+    case EROFS: return 19;
+    case ENOSPC: case EDQUOT: case EFBIG: case EIO: case EPIPE: return 29;
+    default: return 31;
+  }
+}
+
+}  // namespace dos

@@ -1,0 +1,39 @@
+#pragma once
+// Running a child program: DOS function 4Ah (resize the program's own memory
+// block, to make room for the child and to take the room back) and function
+// 4B00h (load and execute).
+#include <cstdint>
+
+namespace process {
+
+// Function 4Ah on the program's own block: 0, or the DOS error code; with
+// error 8 (not enough memory) `largest` is the most paragraphs DOS could
+// give. The host gives each process its memory itself: every resize succeeds.
+uint16_t ResizeOwnBlock(uint16_t paragraphs, uint16_t& largest);
+
+// The paragraphs from the program prefix up to and including the first one
+// after the program image: what the program keeps while a child runs. On the
+// host only the prefix is mapped there, 10h paragraphs.
+uint16_t ProgramImageParagraphs();
+
+// Called once, the moment the child program has been loaded and started.
+using StartedNotice = void (*)();
+
+// Function 4B00h: loads the program named by the zero-terminated path and
+// runs it with the command tail (a count byte, then the characters), with
+// this program's environment, and waits until it has ended. 0 when the
+// program was started (its own exit code is not collected), else the DOS
+// error code: 2 no such program, 3 no such path, 5 access denied, 8 not
+// enough memory, 10 environment too large, 11 not a program, others as
+// dos::ErrorCodeOf gives them.
+//
+// On the host the path is run with no search of PATH. A tail beginning with
+// "/c " reaches it as a POSIX shell's -c and the command after "/c "; any
+// other non-empty tail as one argument. `started` is called once the host has
+// executed the program (posix_spawn returns after the exec). While the child
+// runs, SIGINT and SIGQUIT are ignored by this program, as system() does, so
+// that Ctrl+C ends the child and not the program waiting for it; the child
+// gets them as this program found them.
+uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail, StartedNotice started);
+
+}  // namespace process

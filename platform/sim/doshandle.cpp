@@ -1,0 +1,12 @@
+#include "platform/doshandle.h"
+
+#include "platform/host.h"
+
+namespace dos {
+
+uint16_t WriteHandle(int handle, const void* bytes, size_t count) {
+  long done = host::Write(handle, bytes, count);
+  return done < 0 ? ErrorCodeOf(int(-done)) : 0;
+}
+
+}  // namespace dos

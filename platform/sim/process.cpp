@@ -1,0 +1,62 @@
+#include "platform/process.h"
+
+#include <deque>
+
+#include "platform/sim/sim.h"
+
+namespace {
+
+std::deque<sim::ResizeAnswer> resizeAnswers;
+std::vector<uint16_t> resizeRequests;
+uint16_t execError = 0;
+uint32_t execRunTicks = 0;
+sim::ExecCall lastExec;
+
+}  // namespace
+
+namespace sim {
+
+void ResetProcess() {
+  resizeAnswers.clear();
+  resizeRequests.clear();
+  execError = 0;
+  execRunTicks = 0;
+  lastExec = ExecCall{};
+}
+
+void QueueResizeAnswer(ResizeAnswer answer) { resizeAnswers.push_back(answer); }
+std::vector<uint16_t> ResizeRequests() { return resizeRequests; }
+
+void SetExecOutcome(uint16_t error, uint32_t runTicks) {
+  execError = error;
+  execRunTicks = runTicks;
+}
+
+ExecCall LastExec() { return lastExec; }
+
+}  // namespace sim
+
+namespace process {
+
+uint16_t ResizeOwnBlock(uint16_t paragraphs, uint16_t& largest) {
+  resizeRequests.push_back(paragraphs);
+  if (resizeAnswers.empty()) return 0;
+  sim::ResizeAnswer answer = resizeAnswers.front();
+  resizeAnswers.pop_front();
+  largest = answer.largest;
+  return answer.error;
+}
+
+uint16_t ProgramImageParagraphs() { return 0x0400; }
+
+uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail, StartedNotice started) {
+  ++lastExec.count;
+  lastExec.program = program;
+  lastExec.tail.assign(reinterpret_cast<const char*>(commandTail), size_t(commandTail[0]) + 1);
+  if (execError != 0) return execError;
+  started();
+  sim::AdvanceTicks(execRunTicks);
+  return 0;
+}
+
+}  // namespace process
