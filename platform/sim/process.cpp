@@ -52,7 +52,7 @@ uint16_t ProgramImageParagraphs() { return 0x0400; }
 uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail, StartedNotice started) {
   ++lastExec.count;
   lastExec.program = program;
-  lastExec.tail.assign(reinterpret_cast<const char*>(commandTail), size_t(commandTail[0]) + 1);
+  lastExec.tail.assign(reinterpret_cast<const char*>(commandTail), size_t(commandTail[0]) + 2);
   if (execError != 0) return execError;
   started();
   sim::AdvanceTicks(execRunTicks);

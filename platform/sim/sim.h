@@ -92,7 +92,7 @@ void SetExecOutcome(uint16_t error, uint32_t runTicks);
 struct ExecCall {
   int count = 0;         // load and execute calls so far
   std::string program;   // the path of the last call
-  std::string tail;      // its command tail: count byte, characters
+  std::string tail;      // its command tail: count byte, characters, CR
 };
 ExecCall LastExec();
 
