@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+const std::string Banner = "LAPSE 1.0\xE1";
+
+const std::string HelpLines =
+    "\r\n"
+    "LAPSE times batch or program execution time. It executes the command line with\r\n"
+    "a copy of the command processor. Timing begins when the command processor has\r\n"
+    "been loaded (the load time of the executed process is included in the time).\r\n"
+    "To time a directory listing do:\r\n"
+    "      LAPSE DIR\r\n"
+    "To send the output of LAPSE and the directory listing to a file do:\r\n"
+    "      LAPSE DIR >FILE\r\n"
+    "To keep I/O redirection of LAPSE separate from the executed process, just\r\n"
+    "enclose the command in double quotes. LAPSE`s output will go to the console\r\n"
+    "and the command`s output will go to the specified file:\r\n"
+    "      LAPSE \"DIR >FILE\"\r\n"
+    "Or, to send LAPSE`s output to one file and a command with re-directable output\r\n"
+    "to another file:\r\n"
+    "      LAPSE \"DIR >FILE1\" >FILE2\r\n"
+    "Which is the same as:\r\n"
+    "      LAPSE >FILE2 \"DIR >FILE1\"\r\n";
+
+e2e::RunOptions WithShell() {
+  e2e::RunOptions options;
+  options.unset = {"COMSPEC"};
+  options.env = {"COMSPEC=/bin/sh"};
+  return options;
+}
+
+e2e::Result Lapse(const std::vector<std::string>& args, e2e::RunOptions options = WithShell()) {
+  return e2e::Run(e2e::Program("lapse"), args, options);
+}
+
+// A command line for the host's shell, with LAPSE's path in place of LAPSE.
+e2e::Result Shell(std::string line) {
+  for (size_t at; (at = line.find("LAPSE")) != std::string::npos;) line.replace(at, 5, e2e::Program("lapse"));
+  return e2e::Run("/bin/sh", {"-c", line}, WithShell());
+}
+
+std::string Today() {
+  std::time_t now = std::time(nullptr);
+  char date[16];
+  std::strftime(date, sizeof date, "%m/%d/%Y", std::localtime(&now));
+  return date;
+}
+
+const std::string Time = "(\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d\\d)";
+const std::regex Report(" \r\nLAPSE 1\\.0\xE1[^\r\n]*\r\n"
+                        "        Date: (\\d\\d/\\d\\d/\\d{4})\r\n"
+                        "Command line: ([^\r\n]*)\r\n"
+                        "  Start time: " + Time + "\r\n"
+                        " Finish time: " + Time + "\r\n"
+                        "Elapsed time: " + Time + "\r\n");
+
+struct ParsedReport {
+  bool found = false;
+  std::string before;  // what the command wrote ahead of the report
+  std::string date, command;
+  double start = 0, finish = 0, elapsed = 0;  // seconds
+};
+
+ParsedReport Parse(const std::string& out) {
+  std::smatch m;
+  ParsedReport r;
+  if (!std::regex_search(out, m, Report) || m.suffix().length() != 0) return r;
+  auto seconds = [&m](int first) {
+    return std::stoi(m[first]) * 3600.0 + std::stoi(m[first + 1]) * 60.0 + std::stoi(m[first + 2]) +
+           std::stoi(m[first + 3]) / 100.0;
+  };
+  r.found = true;
+  r.before = m.prefix();
+  r.date = m[1];
+  r.command = m[2];
+  r.start = seconds(3);
+  r.finish = seconds(7);
+  r.elapsed = seconds(11);
+  return r;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/lapse-test-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(LapseTest, AnEmptyCommandLineGivesTheHelpScreenOnTheStandardError) {
+  for (const char* line : {"LAPSE", "LAPSE     "}) {
+    e2e::Result r = Shell(line);
+    ASSERT_GT(r.err.size(), Banner.size()) << line;
+    EXPECT_EQ(r.err.substr(0, Banner.size()), Banner) << line;
+    size_t lineEnd = r.err.find("\r\n");
+    EXPECT_EQ(r.err.substr(lineEnd + 2), HelpLines) << line;
+    EXPECT_EQ(r.err.find('\n'), lineEnd + 1) << line << ": the banner is one line";
+    EXPECT_EQ(r.out, "") << line;
+    EXPECT_EQ(r.status, 0) << line;
+  }
+}
+
+TEST(LapseTest, ReportsInSevenLinesAfterTheCommandsOutput) {
+  std::string today = Today();
+  e2e::Result r = Lapse({"echo", "hi"});
+  ParsedReport report = Parse(r.out);
+  ASSERT_TRUE(report.found) << r.out;
+  EXPECT_EQ(report.before, "hi\n");
+  EXPECT_TRUE(report.date == today || report.date == Today()) << report.date;
+  EXPECT_EQ(report.command, "echo hi");
+  EXPECT_LT(report.elapsed, 1.0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(LapseTest, TimesTheCommandByTheClockTick) {
+  e2e::Result r = Lapse({"sleep", "1"});
+  ParsedReport report = Parse(r.out);
+  ASSERT_TRUE(report.found) << r.out;
+  EXPECT_GE(report.elapsed, 0.98);  // 18 ticks: a second, truncated
+  EXPECT_LT(report.elapsed, 1.5);
+  if (report.finish >= report.start) {
+    EXPECT_NEAR(report.finish - report.start, report.elapsed, 0.011);
+  }
+}
+
+TEST(LapseTest, TakesOffOnlyTheOuterQuotesAndTheBlanksAround) {
+  struct {
+    std::vector<std::string> args;  // as the shell hands them over
+    const char* command;            // as reported
+    const char* output;             // what the command wrote
+  } cases[] = {
+      {{"\"\""}, "", ""},
+      {{"\"echo", "a\""}, "echo a", "a\n"},
+      {{"\"echo", "a"}, "\"echo a", ""},        // a quote at one end stays
+      {{"echo", "a\""}, "echo a\"", ""},
+      {{"\""}, "\"", ""},
+      {{"\"echo\" \"B\""}, "echo\" \"B", ""},   // only the outermost pair goes
+      {{"  echo  b  "}, "  echo  b  ", "b\n"},  // the quotes the shell took kept the blanks
+      {{"\techo\tc\t"}, "\techo\tc\t", "c\n"},  // tabs are not blanks
+  };
+  for (const auto& c : cases) {
+    e2e::Result r = Lapse(c.args);
+    ParsedReport report = Parse(r.out);
+    ASSERT_TRUE(report.found) << c.command << ": " << r.out;
+    EXPECT_EQ(report.command, c.command);
+    EXPECT_EQ(report.before, c.output) << c.command;
+    EXPECT_EQ(r.status, 0) << c.command;
+  }
+}
+
+TEST(LapseTest, RedirectionOfTheCommandAloneOrOfBoth) {
+  TempDir dir;
+  std::string file = dir / "FILE", file1 = dir / "FILE1", file2 = dir / "FILE2";
+
+  e2e::Result both = Shell("LAPSE echo hi >" + file);
+  EXPECT_EQ(both.out, "");
+  ParsedReport report = Parse(Contents(file));
+  ASSERT_TRUE(report.found) << Contents(file);
+  EXPECT_EQ(report.before, "hi\n");
+  EXPECT_EQ(report.command, "echo hi");
+
+  e2e::Result commandOnly = Shell("LAPSE \"echo hi >" + file1 + "\"");
+  EXPECT_EQ(Contents(file1), "hi\n");
+  report = Parse(commandOnly.out);
+  ASSERT_TRUE(report.found) << commandOnly.out;
+  EXPECT_EQ(report.before, "");
+  EXPECT_EQ(report.command, "echo hi >" + file1);
+
+  for (std::string line : {"LAPSE \"echo ho >" + file1 + "\" >" + file2, "LAPSE >" + file2 + " \"echo ho >" + file1 + "\""}) {
+    e2e::Result separate = Shell(line);
+    EXPECT_EQ(separate.out, "") << line;
+    EXPECT_EQ(Contents(file1), "ho\n") << line;
+    report = Parse(Contents(file2));
+    ASSERT_TRUE(report.found) << line;
+    EXPECT_EQ(report.before, "") << line;
+    std::filesystem::remove(file1);
+  }
+}
+
+TEST(LapseTest, ExitCodeIsZeroWhateverTheCommandDoes) {
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"false"}, {"exit", "3"}, {"no-such-command-anywhere"}, {"kill", "-9", "$$"}}) {
+    e2e::Result r = Lapse(args);
+    EXPECT_TRUE(Parse(r.out).found) << args[0] << ": " << r.out;
+    EXPECT_EQ(r.status, 0) << args[0];
+  }
+}
+
+TEST(LapseTest, ACommandProcessorThatCannotRunEndsWithItsMessageAndZero) {
+  TempDir dir;
+  std::string notExecutable = dir / "plain", junk = dir / "junk";
+  std::ofstream(notExecutable) << "echo never\n";
+  std::ofstream(junk) << std::string(64, '\x01');
+  chmod(junk.c_str(), 0755);
+  struct {
+    std::string comspec;
+    const char* message;
+  } cases[] = {
+      {dir / "missing", "COMSPEC not found"},
+      {"", "COMSPEC not found"},
+      {notExecutable, "Exec failure"},  // access denied
+      {dir / "", "Exec failure"},       // a directory
+      {notExecutable + "/sh", "Exec failure"},  // path not found
+      {junk, "Bad format"},
+  };
+  for (const auto& c : cases) {
+    e2e::RunOptions options = WithShell();
+    options.env = {"COMSPEC=" + c.comspec};
+    e2e::Result r = Lapse({"echo", "never"}, options);
+    EXPECT_EQ(r.err, c.message) << c.comspec;
+    EXPECT_EQ(r.out, "") << c.comspec;
+    EXPECT_EQ(r.status, 0) << c.comspec;
+  }
+}
+
+TEST(LapseTest, FindsComspecBehindLongEntries) {
+  e2e::RunOptions options = WithShell();
+  options.env = {"LAPSE_TEST_FIRST=" + std::string(5000, 'x'), "LAPSE_TEST_SECOND=" + std::string(100, 'y'),
+                 "COMSPEC=/bin/sh"};
+  e2e::Result r = Lapse({"echo", "found"}, options);
+  EXPECT_EQ(Parse(r.out).before, "found\n") << r.out << r.err;
+}
+
+TEST(LapseTest, AFailedWriteOfTheReportGivesTheIoErrorReport) {
+  struct {
+    bool closed;
+    const char* firstLine;
+  } cases[] = {{true, "I/O Error 6\\. Invalid handle"}, {false, "I/O Error 29\\. Write fault"}};
+  for (const auto& c : cases) {
+    e2e::RunOptions options = WithShell();
+    options.closeOutput = c.closed;
+    options.outputToDevFull = !c.closed;
+    e2e::Result r = Lapse({"true"}, options);
+    EXPECT_TRUE(std::regex_match(
+        r.err, std::regex(std::string(c.firstLine) + "\r\nFile: CON, Traceback: [0-9A-F]{4}, [0-9A-F]{4}\r\n")))
+        << r.err;
+    EXPECT_EQ(r.status, 0);
+  }
+  // A reader that has gone is a failed write too, and still exit code 0.
+  e2e::Result r = Shell("{ LAPSE sleep 0.3; echo \"status $?\" >&2; } | true");
+  EXPECT_TRUE(std::regex_match(r.err, std::regex("I/O Error 29\\. Write fault\r\nFile: CON, Traceback: "
+                                                 "[0-9A-F]{4}, [0-9A-F]{4}\r\nstatus 0\n")))
+      << r.err;
+}
+
+TEST(LapseTest, ACommandTooLongForTheCommandLineIsNeverRun) {
+  TempDir dir;
+  std::string marker = dir / "ran";
+  // The tail is a blank and the arguments joined by blanks.
+  auto command = [&marker](size_t tailLength) {
+    size_t fixed = std::string(" touch " + marker + " #").size();
+    return std::vector<std::string>{"touch", marker, "#" + std::string(tailLength - fixed, 'c')};
+  };
+  e2e::Result longest = Lapse(command(252));
+  EXPECT_TRUE(Parse(longest.out).found) << longest.err;
+  EXPECT_TRUE(std::filesystem::exists(marker));
+  std::filesystem::remove(marker);
+
+  e2e::Result tooLong = Lapse(command(253));
+  EXPECT_EQ(tooLong.err, "Command line too long: nothing run");
+  EXPECT_EQ(tooLong.out, "");
+  EXPECT_EQ(tooLong.status, 0);
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST(LapseTest, CtrlCEndsTheCommandAndTheReportStillComes) {
+  e2e::Terminal::Options options;
+  options.env = {"COMSPEC=/bin/sh"};
+  options.outputToPipe = true;
+  e2e::Terminal terminal(e2e::Program("lapse"), {"sleep 10; echo not reached"}, options);
+  usleep(300000);
+  terminal.Send("\x03");
+  EXPECT_EQ(terminal.Wait(5000), 0);
+  ParsedReport report = Parse(terminal.Output());
+  ASSERT_TRUE(report.found) << terminal.Output();
+  EXPECT_EQ(report.before, "");
+  EXPECT_LT(report.elapsed, 5.0);
+}
+
+}  // namespace
