@@ -12,7 +12,7 @@ namespace {
 
 void Assign(std::string_view s, CountedString& d) {
   size_t n = std::min(s.size(), size_t(d.Capacity()));
-  std::memmove(d.Chars(), s.data(), n);
+  if (n > 0) std::memmove(d.Chars(), s.data(), n);
   d.SetLength(int(n));
 }
 
@@ -34,7 +34,7 @@ void InsertText(std::string_view s, CountedString& d, uint16_t p) {
   char joined[3 * CountedString::MaxCapacity];
   std::memcpy(joined, d.Chars(), front);
   size_t inserted = std::min(s.size(), size_t(CountedString::MaxCapacity));
-  std::memcpy(joined + front, s.data(), inserted);
+  if (inserted > 0) std::memcpy(joined + front, s.data(), inserted);
   size_t back = size_t(d.Length()) - front;
   std::memcpy(joined + front + inserted, d.Chars() + front, back);
   Assign({joined, front + inserted + back}, d);

@@ -76,7 +76,7 @@ void AppendChar(char c) {
 }
 
 void AppendBytes(const char* bytes, uint16_t count) {
-  if (count > current->limit - current->writePosition) return;
+  if (count == 0 || count > current->limit - current->writePosition) return;
   std::memcpy(current->text + current->writePosition, bytes, count);
   current->writePosition = uint16_t(current->writePosition + count);
 }
