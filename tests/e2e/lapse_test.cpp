@@ -292,13 +292,15 @@ TEST(LapseTest, CtrlCEndsTheCommandAndTheReportStillComes) {
   e2e::Terminal::Options options;
   options.env = {"COMSPEC=/bin/sh"};
   options.outputToPipe = true;
-  e2e::Terminal terminal(e2e::Program("lapse"), {"sleep 10; echo not reached"}, options);
-  usleep(300000);
+  e2e::Terminal terminal(e2e::Program("lapse"), {"echo started; sleep 10; echo not reached"}, options);
+  for (int waited = 0; terminal.Output().find("started") == std::string::npos && waited < 5000; waited += 10) {
+    usleep(10000);
+  }
   terminal.Send("\x03");
   EXPECT_EQ(terminal.Wait(5000), 0);
   ParsedReport report = Parse(terminal.Output());
   ASSERT_TRUE(report.found) << terminal.Output();
-  EXPECT_EQ(report.before, "");
+  EXPECT_EQ(report.before, "started\n");
   EXPECT_LT(report.elapsed, 5.0);
 }
 
