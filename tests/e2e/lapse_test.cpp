@@ -288,19 +288,37 @@ TEST(LapseTest, ACommandTooLongForTheCommandLineIsNeverRun) {
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
+// Whether a process with the parent and the command name runs.
+bool HasChild(int parent, const std::string& name) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    size_t close = line.rfind(')');
+    size_t open = line.find('(');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state;
+    int ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == parent && line.substr(open + 1, close - open - 1) == name) return true;
+  }
+  return false;
+}
+
 TEST(LapseTest, CtrlCEndsTheCommandAndTheReportStillComes) {
   e2e::Terminal::Options options;
   options.env = {"COMSPEC=/bin/sh"};
   options.outputToPipe = true;
-  e2e::Terminal terminal(e2e::Program("lapse"), {"echo started; sleep 10; echo not reached"}, options);
-  for (int waited = 0; terminal.Output().find("started") == std::string::npos && waited < 5000; waited += 10) {
-    usleep(10000);
-  }
+  e2e::Terminal terminal(e2e::Program("lapse"), {"exec sleep 10"}, options);
+  // Ctrl+C once the command runs: the shell itself may take a Ctrl+C that
+  // comes between two of its commands for its own.
+  for (int waited = 0; !HasChild(terminal.Pid(), "sleep") && waited < 5000; waited += 10) usleep(10000);
   terminal.Send("\x03");
   EXPECT_EQ(terminal.Wait(5000), 0);
   ParsedReport report = Parse(terminal.Output());
   ASSERT_TRUE(report.found) << terminal.Output();
-  EXPECT_EQ(report.before, "started\n");
+  EXPECT_EQ(report.command, "exec sleep 10");
   EXPECT_LT(report.elapsed, 5.0);
 }
 

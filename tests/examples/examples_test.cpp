@@ -43,6 +43,9 @@ e2e::Result RunExample(const TemporaryFolder& folder, const std::string& script,
                        const std::string& input = "") {
   e2e::RunOptions options;
   options.env = {SearchPath(), "MASTERENV=" + folder.File("masterenv")};
+  // As from a user's shell, not from inside the make that runs the tests: a
+  // make the example starts would otherwise print its directory.
+  options.unset = {"MAKELEVEL", "MAKEFLAGS", "MFLAGS"};
   options.input = input;
   return e2e::Run("/bin/sh", {"-c", "cd \"$0\" && exec sh \"$1\" " + args, folder.Path(), Example(script)},
                   options);
