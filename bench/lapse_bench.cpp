@@ -18,8 +18,9 @@ constexpr double SecondsPerTick = 86400.0 / 1573040.0;
 void Overhead() {
   bench::Measurement ours = bench::Measure({{bench::ProgramDir() + "/lapse", "true"}, "/dev/null", "/dev/null",
                                             {"COMSPEC=/bin/sh"}}, Runs);
-  bench::Measurement shell = bench::Measure({{"/bin/sh", "-c", "true"}}, Runs);
-  bench::Measurement spawner = bench::Measure({{"timeout", "60", "/bin/sh", "-c", "true"}}, Runs);
+  bench::Measurement shell = bench::Measure({{"/bin/sh", "-c", "true"}, "/dev/null", "/dev/null", {}}, Runs);
+  bench::Measurement spawner =
+      bench::Measure({{"timeout", "60", "/bin/sh", "-c", "true"}, "/dev/null", "/dev/null", {}}, Runs);
   bench::Report("lapse true (target: ratio at most 1.5)", ours, shell, "sh -c true");
   bench::Report("lapse true", ours, spawner, "timeout 60 sh -c true");
   std::printf("%-44s %.3f ms; sh -c true %.3f ms; timeout 60 sh -c true %.3f ms\n", "lapse true, best of 200",
