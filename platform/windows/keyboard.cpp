@@ -4,13 +4,14 @@
 #include <windows.h>
 
 #include "platform/bios.h"
+#include "platform/console.h"
+#include "platform/keydecoder.h"
 #include "platform/windows/winconsole.h"
 
 namespace {
 
 constexpr uint8_t Esc = 0x1B;
-// A keystroke whose character the console's code page lacks.
-constexpr uint8_t UnknownScanCode = 0xFF;
+constexpr uint8_t CtrlC = 3;
 
 struct Keyboard {
   bool started = false;
@@ -21,6 +22,8 @@ struct Keyboard {
   bool breakPending = false;              // Ctrl+Break pressed, not yet read
   bios::Keystroke repeated;               // a key held down: its repeats to come
   int repeats = 0;
+  bool scanCodePending = false;           // the console's second character of an extended key
+  uint8_t pendingScanCode = 0;
 };
 Keyboard keyboard;
 
@@ -145,7 +148,7 @@ bool KeystrokeOf(const KEY_EVENT_RECORD& key, bios::Keystroke& stroke) {
   withCharacter.uChar.UnicodeChar = unicode;
   uint8_t character;
   stroke = CharacterOf(withCharacter, character) ? bios::Keystroke{character, scan}
-                                                 : bios::Keystroke{0, UnknownScanCode};
+                                                 : bios::Keystroke{0, UnknownKeyScanCode};
   return true;
 }
 
@@ -275,3 +278,23 @@ Keystroke ReadKeystroke() {
 bool KeyboardCanDeliver() { return KeystrokeWaiting() || !keyboard.atEnd; }
 
 }  // namespace bios
+
+namespace console {
+
+bool KeyPressed() { return keyboard.scanCodePending || bios::KeystrokeWaiting(); }
+
+uint8_t ReadKey() {
+  if (keyboard.scanCodePending) {
+    keyboard.scanCodePending = false;
+    return keyboard.pendingScanCode;
+  }
+  bios::Keystroke key = bios::ReadKeystroke();
+  if (key.character == 0 && key.scanCode == 0) return CtrlC;  // Ctrl+Break
+  if (key.character == 0) {
+    keyboard.scanCodePending = true;
+    keyboard.pendingScanCode = key.scanCode;
+  }
+  return key.character;
+}
+
+}  // namespace console

@@ -85,7 +85,8 @@ void MapStandardRegions() {
   if (mapped) return;
   mapped = true;
   PutWord(rootPsp + memory::PspParentOffset, RootPspSegment);
-  PutWord(rootPsp + memory::PspEnvironmentOffset, RootEnvironmentSegment);
+  // The root's block is mapped only while the master environment is open.
+  PutWord(rootPsp + memory::PspEnvironmentOffset, 0);
   PutWord(ownPsp + memory::PspParentOffset, RootPspSegment);
   PutWord(ownPsp + memory::PspEnvironmentOffset, OwnEnvironmentSegment);
   BuildOwnEnvironment();
