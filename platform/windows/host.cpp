@@ -17,7 +17,9 @@ constexpr int SIGBREAK = 21;
 #endif
 
 HANDLE mainThread = nullptr;
-volatile LONG ending = 0;
+// Who is ending the program: none yet, the main thread, the console's thread.
+enum : LONG { NotEnding, MainEnding, ConsoleEnding };
+volatile LONG ending = NotEnding;
 char tailBuffer[Text::Capacity + 1];  // one more than a tail holds, to tell an overflow
 
 HANDLE StandardHandle(int handle) {
@@ -36,7 +38,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
     return TRUE;
   }
   int signal = event == CTRL_C_EVENT ? SIGINT : event == CTRL_BREAK_EVENT ? SIGBREAK : SIGTERM;
-  if (InterlockedExchange(&ending, 1) != 0) {
+  if (InterlockedCompareExchange(&ending, ConsoleEnding, NotEnding) != NotEnding) {
     Sleep(INFINITE);
   }
   if (mainThread != nullptr) SuspendThread(mainThread);
@@ -94,8 +96,9 @@ void Start() {
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
+// The main thread may begin more than once: a failure while it ends.
 void BeginEnd() {
-  if (InterlockedExchange(&ending, 1) != 0) {
+  if (InterlockedCompareExchange(&ending, MainEnding, NotEnding) == ConsoleEnding) {
     Sleep(INFINITE);  // the console's thread is ending the program
   }
 }
