@@ -4,14 +4,12 @@
 #include <windows.h>
 
 #include "platform/bios.h"
-#include "platform/console.h"
 #include "platform/keydecoder.h"
 #include "platform/windows/winconsole.h"
 
 namespace {
 
 constexpr uint8_t Esc = 0x1B;
-constexpr uint8_t CtrlC = 3;
 
 struct Keyboard {
   bool started = false;
@@ -22,8 +20,6 @@ struct Keyboard {
   bool breakPending = false;              // Ctrl+Break pressed, not yet read
   bios::Keystroke repeated;               // a key held down: its repeats to come
   int repeats = 0;
-  bool scanCodePending = false;           // the console's second character of an extended key
-  uint8_t pendingScanCode = 0;
 };
 Keyboard keyboard;
 
@@ -278,23 +274,3 @@ Keystroke ReadKeystroke() {
 bool KeyboardCanDeliver() { return KeystrokeWaiting() || !keyboard.atEnd; }
 
 }  // namespace bios
-
-namespace console {
-
-bool KeyPressed() { return keyboard.scanCodePending || bios::KeystrokeWaiting(); }
-
-uint8_t ReadKey() {
-  if (keyboard.scanCodePending) {
-    keyboard.scanCodePending = false;
-    return keyboard.pendingScanCode;
-  }
-  bios::Keystroke key = bios::ReadKeystroke();
-  if (key.character == 0 && key.scanCode == 0) return CtrlC;  // Ctrl+Break
-  if (key.character == 0) {
-    keyboard.scanCodePending = true;
-    keyboard.pendingScanCode = key.scanCode;
-  }
-  return key.character;
-}
-
-}  // namespace console
