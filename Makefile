@@ -5,12 +5,14 @@
 #             $(DESTDIR)$(PREFIX) (PREFIX defaults to /usr/local)
 # make package  a Debian package of the suite in build/
 # make fuzz   fuzzes the command-line parsers with clang's libFuzzer (FUZZ_SECONDS)
+# make windows       cross-compiles the programs for Windows into build-windows/bin/
+# make test-windows  runs the end-to-end tests on those programs under Wine
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 PROGRAMS := prym norep filesane lapse keydrain menv
 
-.PHONY: all test bench install uninstall package fuzz clean
+.PHONY: all test bench install uninstall package fuzz windows test-windows clean
 
 all:
 	cmake -S . -B build -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -48,5 +50,15 @@ fuzz:
 	build-fuzz/fuzz/toolkit_fuzzer -max_len=260 -max_total_time=$(FUZZ_SECONDS) -timeout=5 -artifact_prefix=build-fuzz/ \
 	  build-fuzz/corpus tests/fuzz-corpus
 
+windows:
+	cmake -S . -B build-windows -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
+	cmake --build build-windows -j $(JOBS)
+
+test-windows:
+	tools/install-windows-deps
+	$(MAKE) all windows
+	tools/test-windows
+
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz build-windows

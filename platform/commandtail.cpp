@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/host.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -44,7 +45,12 @@ void PutArgument(std::string_view arg) {
 Text& CommandTail() {
   if (!built) {
     built = true;
-    for (int i = 1; i < ProgramArgumentCount(); ++i) PutArgument(ProgramArgument(i));
+    std::string_view typed;
+    if (host::TypedCommandTail(typed)) {
+      Put(typed);
+    } else {
+      for (int i = 1; i < ProgramArgumentCount(); ++i) PutArgument(ProgramArgument(i));
+    }
   }
   return tail;
 }

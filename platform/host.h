@@ -12,6 +12,11 @@ namespace host {
 long Read(int handle, void* buffer, size_t n);
 long Write(int handle, const void* buffer, size_t n);
 
+// The command line as the user typed it after the program's name, quotes
+// and all, where the host keeps one (Windows does); false where only the
+// arguments are known and the tail is built from them.
+bool TypedCommandTail(std::string_view& tail);
+
 // The host's text for an error number.
 const char* ErrorText(int error);
 

@@ -33,6 +33,8 @@ long Write(int handle, const void* buffer, size_t n) {
   return done < 0 ? -errno : long(done);
 }
 
+bool TypedCommandTail(std::string_view&) { return false; }  // the shell took the quotes
+
 const char* ErrorText(int error) { return std::strerror(error); }
 
 void Start() {

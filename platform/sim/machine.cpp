@@ -164,6 +164,7 @@ long Write(int handle, const void* buffer, size_t n) {
   return long(n);
 }
 
+bool TypedCommandTail(std::string_view&) { return false; }
 const char* ErrorText(int error) { return std::strerror(error); }
 void Start() {}
 void BeginEnd() {}

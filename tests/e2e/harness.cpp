@@ -35,8 +35,28 @@ void ApplyEnvironment(const std::vector<std::string>& env, const std::vector<std
   }
 }
 
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+bool RunsThroughRunner(const std::string& program) {
+  std::string suffix = Environment("SUITE_EXE_SUFFIX");
+  return UnderRunner() && !suffix.empty() && program.size() >= suffix.size() &&
+         program.compare(program.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 [[noreturn]] void Exec(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> argv;
+  std::string runner = Runner();
+  if (RunsThroughRunner(program)) {
+    argv.push_back(const_cast<char*>(runner.c_str()));
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(runner.c_str(), argv.data());
+    _exit(127);
+  }
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -57,7 +77,14 @@ bool ReadSome(int fd, std::string& into, int ms) {
 
 }  // namespace
 
-std::string Program(const std::string& name) { return std::string(SUITE_BIN_DIR) + "/" + name; }
+std::string Program(const std::string& name) {
+  std::string folder = Environment("SUITE_BIN_DIR");
+  return (folder.empty() ? std::string(SUITE_BIN_DIR) : folder) + "/" + name + Environment("SUITE_EXE_SUFFIX");
+}
+
+std::string Runner() { return Environment("SUITE_RUNNER"); }
+
+bool UnderRunner() { return !Runner().empty(); }
 
 Result Run(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
   int in[2], out[2], err[2];

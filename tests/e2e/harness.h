@@ -6,8 +6,17 @@
 
 namespace e2e {
 
-// The path of a built program of the suite.
+// The path of a built program of the suite: in SUITE_BIN_DIR as built, or
+// as the environment variables SUITE_BIN_DIR and SUITE_EXE_SUFFIX name them
+// (the Windows programs: build-windows/bin and ".exe").
 std::string Program(const std::string& name);
+
+// The command that runs a program of the suite, from the environment
+// variable SUITE_RUNNER ("wine" for the Windows programs); empty when they
+// run directly. Run and Terminal put it before every program whose name ends
+// with SUITE_EXE_SUFFIX.
+std::string Runner();
+bool UnderRunner();
 
 struct Result {
   std::string out;  // the standard output

@@ -1,0 +1,110 @@
+#include "platform/host.h"
+
+#include <windows.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "platform/text.h"
+#include "platform/windows/winconsole.h"
+
+namespace host {
+namespace {
+
+// SIGBREAK of the C run-time, for Ctrl+Break.
+#ifndef SIGBREAK
+constexpr int SIGBREAK = 21;
+#endif
+
+HANDLE mainThread = nullptr;
+// Who is ending the program: none yet, the main thread, the console's thread.
+enum : LONG { NotEnding, MainEnding, ConsoleEnding };
+volatile LONG ending = NotEnding;
+char tailBuffer[Text::Capacity + 1];  // one more than a tail holds, to tell an overflow
+
+HANDLE StandardHandle(int handle) {
+  static const DWORD names[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  if (handle < 0 || handle > 2) return nullptr;
+  return GetStdHandle(names[handle]);
+}
+
+bool Usable(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+
+// The console calls this on a thread of its own. Whichever of it and the
+// main thread begins the end first runs the exit chain; the other waits.
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  if (event == CTRL_BREAK_EVENT && windows::InKeyMode()) {
+    SetEvent(windows::BreakEvent());  // a keystroke for the key reader
+    return TRUE;
+  }
+  int signal = event == CTRL_C_EVENT ? SIGINT : event == CTRL_BREAK_EVENT ? SIGBREAK : SIGTERM;
+  if (InterlockedCompareExchange(&ending, ConsoleEnding, NotEnding) != NotEnding) {
+    Sleep(INFINITE);
+  }
+  if (mainThread != nullptr) SuspendThread(mainThread);
+  EndOnSignal(signal);
+}
+
+}  // namespace
+
+long Read(int handle, void* buffer, size_t n) {
+  HANDLE h = StandardHandle(handle);
+  if (!Usable(h)) return -EBADF;
+  DWORD done = 0;
+  DWORD chunk = n > 0x40000000 ? 0x40000000 : DWORD(n);
+  if (!ReadFile(h, buffer, chunk, &done, nullptr)) {
+    DWORD error = GetLastError();
+    // A pipe whose writer has gone, and the end of a file, end the input.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+    return -windows::ErrnoOf(error);
+  }
+  return long(done);
+}
+
+long Write(int handle, const void* buffer, size_t n) {
+  HANDLE h = StandardHandle(handle);
+  if (!Usable(h)) return -EBADF;
+  DWORD done = 0;
+  DWORD chunk = n > 0x40000000 ? 0x40000000 : DWORD(n);
+  if (!WriteFile(h, buffer, chunk, &done, nullptr)) return -windows::ErrnoOf(GetLastError());
+  return long(done);
+}
+
+// The raw command line: the program's name runs to the first blank or tab
+// outside double quotes, as the C run-time reads it; the rest, from that
+// blank on, is what DOS would have put at PSP:80h.
+bool TypedCommandTail(std::string_view& tail) {
+  const wchar_t* line = GetCommandLineW();
+  if (line == nullptr) return false;
+  bool quoted = false;
+  while (*line != L'\0' && (quoted || (*line != L' ' && *line != L'\t'))) {
+    if (*line == L'"') quoted = !quoted;
+    ++line;
+  }
+  UINT codePage = GetConsoleCP();
+  if (codePage == 0) codePage = GetOEMCP();  // no console: the system's OEM code page
+  size_t n = windows::ToCodePage(codePage, line, int(wcslen(line)), tailBuffer, sizeof tailBuffer);
+  tail = std::string_view(tailBuffer, n);
+  return true;
+}
+
+const char* ErrorText(int error) { return std::strerror(error); }
+
+void Start() {
+  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread, 0, FALSE,
+                  DUPLICATE_SAME_ACCESS);
+  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+// The main thread may begin more than once: a failure while it ends.
+void BeginEnd() {
+  if (InterlockedCompareExchange(&ending, MainEnding, NotEnding) == ConsoleEnding) {
+    Sleep(INFINITE);  // the console's thread is ending the program
+  }
+}
+
+void RestoreConsole() { windows::RestoreConsole(); }
+
+void Exit(int status) { ExitProcess(UINT(status)); }
+
+}  // namespace host

@@ -1,0 +1,56 @@
+#pragma once
+// The console of the Windows backend: CONIN$ and CONOUT$, opened once and
+// apart from the standard handles so that redirection does not touch them,
+// their modes while keys are read, and putting all of it back at every end.
+#include <windows.h>
+
+#include <string_view>
+
+namespace windows {
+
+// The console's input and output; INVALID_HANDLE_VALUE when the program has
+// no console (detached, or a service).
+HANDLE ConsoleInput();
+HANDLE ConsoleOutput();
+
+// Writes to the console in its output code page, or to the standard error
+// when there is none.
+void ConsoleWrite(std::string_view bytes);
+
+// The visible window of the console's screen buffer; false without one.
+bool ConsoleWindow(SMALL_RECT& window);
+
+// The input mode for reading keys one by one: no line input, no echo, and
+// no processing of Ctrl+C, which then arrives as a key. The mode found first
+// is saved and put back by RestoreConsole.
+bool EnterKeyMode();
+bool InKeyMode();
+
+// The console's cursor size and visibility; the first shape found is saved
+// and put back by RestoreConsole.
+bool GetCursor(CONSOLE_CURSOR_INFO& info);
+void SetCursor(const CONSOLE_CURSOR_INFO& info);
+
+// Puts modes and the cursor back as they were found; called at every end.
+void RestoreConsole();
+
+// How the idle calls wait while a program reads the keyboard: for at most
+// the given milliseconds, returning early when a keystroke is waiting.
+// Without a waiter the idle calls only yield the processor.
+using IdleWaiter = void (*)(DWORD milliseconds);
+void SetIdleWaiter(IdleWaiter waiter);
+IdleWaiter CurrentIdleWaiter();
+
+// An event set when Ctrl+Break is pressed while keys are read, so that the
+// key reader wakes and delivers it as a keystroke.
+HANDLE BreakEvent();
+
+// The wide text in a code page, at most `capacity` bytes; the count written.
+// A character the code page lacks becomes '?'.
+size_t ToCodePage(UINT codePage, const wchar_t* wide, int wideLength, char* out, size_t capacity);
+
+// The Win32 error as the C run-time's errno value, the host error numbers
+// of the layer.
+int ErrnoOf(DWORD error);
+
+}  // namespace windows

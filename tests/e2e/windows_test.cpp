@@ -1,0 +1,108 @@
+// The Windows programs at home in cmd.exe: batch files that type the
+// command tail as it stands, branch on IF ERRORLEVEL and read a value back
+// with FOR /F, and the keyboard through the Windows console. They run only
+// with a runner (make test-windows runs them under Wine).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+class WindowsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::UnderRunner()) GTEST_SKIP() << "needs the Windows programs and a runner (make test-windows)";
+    char folder[] = "/tmp/suite-windows-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    folder_ = folder;
+  }
+  void TearDown() override {
+    if (!folder_.empty()) std::system(("rm -rf " + folder_).c_str());
+  }
+
+  // A batch file of the lines, each ended with CR LF as cmd.exe writes them.
+  std::string Batch(const std::string& name, const std::vector<std::string>& lines) {
+    std::string path = folder_ + "/" + name;
+    std::ofstream file(path, std::ios::binary);
+    for (const std::string& line : lines) file << line << "\r\n";
+    return path;
+  }
+
+  // The command line that runs a batch file in the runner's cmd.exe, in the
+  // folder of the programs.
+  std::string InCmd(const std::string& batch) {
+    std::string bin = e2e::Program("prym");
+    bin = bin.substr(0, bin.rfind('/'));
+    return "cd '" + bin + "' && exec " + e2e::Runner() + " cmd /c '" + batch + "'";
+  }
+
+  std::string folder_;
+};
+
+TEST_F(WindowsTest, AMenuBranchesOnTheErrorlevelOfTheKeyPressed) {
+  std::string menu = Batch("menu.bat", {
+      "@echo off",
+      "prym.exe /k:Y,N,ESC \"Go  on? \" >nul",
+      "if errorlevel 5 goto escaped",
+      "echo chose-something",
+      "goto end",
+      ":escaped",
+      "echo chose-escape",
+      ":end",
+  });
+  // cmd /c ends with the errorlevel the batch file was left with.
+  struct {
+    std::string key, answer;
+    int errorlevel;
+  } cases[] = {{"y", "chose-something", 0}, {"\x1b", "chose-escape", 5}};
+  for (const auto& c : cases) {
+    e2e::Terminal terminal("/bin/sh", {"-c", InCmd(menu)});
+    // The prompt as typed: the two blanks inside the quotes stay. (The
+    // console draws the blank at its end as a move of the cursor.)
+    ASSERT_TRUE(terminal.WaitFor("Go  on?", 20000)) << terminal.Screen();
+    terminal.Send("q");  // not in the list: ignored
+    terminal.Send(c.key);
+    EXPECT_TRUE(terminal.WaitFor(c.answer, 10000)) << terminal.Screen();
+    EXPECT_EQ(terminal.Wait(20000), c.errorlevel);
+  }
+}
+
+TEST_F(WindowsTest, KeysArriveAsThePcNamesThem) {
+  std::string keys = Batch("keys.bat", {"@echo off", "prym.exe \"one:\"", "prym.exe \"two:\"",
+                                        "prym.exe \"three:\"", "prym.exe \"four:\"", "prym.exe \"five:\""});
+  e2e::Terminal terminal("/bin/sh", {"-c", InCmd(keys)});
+  // Ctrl+C is left out: Wine's console cannot deliver it.
+  struct {
+    std::string prompt, sequence, name;
+  } keysTyped[] = {{"one:", "\x1bOP", "F1"},      {"two:", "\x1b[1;5D", "CTRLLFT"}, {"three:", "\x1bx", "ALTX"},
+                   {"four:", "\x1b[A", "UP"},      {"five:", "\x1b", "ESC"}};
+  for (const auto& k : keysTyped) {
+    // Each key only once its program reads keys, so that the terminal does not echo it.
+    ASSERT_TRUE(terminal.WaitFor(k.prompt, 20000)) << terminal.Screen();
+    terminal.Send(k.sequence);
+    EXPECT_TRUE(terminal.WaitFor(k.name, 20000)) << k.name << terminal.Screen();
+  }
+  EXPECT_EQ(terminal.Wait(20000), 5);  // Esc was the last key
+}
+
+TEST_F(WindowsTest, ABatchFileReadsAStoredValueBackWithForF) {
+  std::string store = Batch("store.bat", {
+      "@echo off",
+      "menv.exe COLOUR=deep blue",
+      "for /f \"delims=\" %%v in ('menv.exe COLOUR') do set COLOUR=%%v",
+      "echo colour=[%COLOUR%]",
+  });
+  e2e::RunOptions options;
+  options.env = {"MASTERENV=" + folder_ + "/master.env"};
+  e2e::Result result = e2e::Run("/bin/sh", {"-c", InCmd(store)}, options);
+  EXPECT_NE(result.out.find("colour=[deep blue]\r\n"), std::string::npos) << result.out << result.err;
+  EXPECT_EQ(result.status, 0);
+}
+
+}  // namespace
