@@ -15,7 +15,10 @@ uint16_t ErrorCodeOf(int hostError) {
     case E2BIG: return 10;
     case ENOEXEC: return 11;
     case EROFS: return 19;
-    case ENOSPC: case EDQUOT: case EFBIG: case EIO: case EPIPE: return 29;
+    case ENOSPC: case EFBIG: case EIO: case EPIPE: return 29;
+#ifdef EDQUOT  // hosts without disk quotas lack it
+    case EDQUOT: return 29;
+#endif
     default: return 31;
   }
 }

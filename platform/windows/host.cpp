@@ -81,9 +81,7 @@ bool TypedCommandTail(std::string_view& tail) {
     if (*line == L'"') quoted = !quoted;
     ++line;
   }
-  UINT codePage = GetConsoleCP();
-  if (codePage == 0) codePage = GetOEMCP();  // no console: the system's OEM code page
-  size_t n = windows::ToCodePage(codePage, line, int(wcslen(line)), tailBuffer, sizeof tailBuffer);
+  size_t n = windows::ToCodePage(windows::InputCodePage(), line, int(wcslen(line)), tailBuffer, sizeof tailBuffer);
   tail = std::string_view(tailBuffer, n);
   return true;
 }

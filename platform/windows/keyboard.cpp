@@ -77,8 +77,7 @@ bool IsModifierKey(WORD vk) {
 // The character of a key event in the console's input code page; false
 // when the code page lacks it.
 bool CharacterOf(const KEY_EVENT_RECORD& key, uint8_t& character) {
-  UINT codePage = GetConsoleCP();
-  if (codePage == 0) codePage = GetOEMCP();
+  UINT codePage = windows::InputCodePage();
   char bytes[8];
   BOOL usedDefault = FALSE;
   bool takesDefault = codePage != CP_UTF7 && codePage != CP_UTF8;

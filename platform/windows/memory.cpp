@@ -61,7 +61,12 @@ void BuildOwnEnvironment() {
   for (const wchar_t* e = strings; e != nullptr && *e != L'\0'; e += wcslen(e) + 1) {
     if (*e == L'=') continue;
     size_t n = ToCodePage(CP_OEMCP, e, int(wcslen(e)), entry, sizeof entry);
-    if (NamedComspec(std::string_view(entry, n))) hasComspec = true;
+    // Windows writes ComSpec; a DOS program looks for the name as the DOS
+    // command processor writes it, in capitals.
+    if (NamedComspec(std::string_view(entry, n))) {
+      hasComspec = true;
+      std::copy_n("COMSPEC", 7, entry);
+    }
     add(std::string_view(entry, n));
   }
   if (strings != nullptr) FreeEnvironmentStringsW(strings);

@@ -123,6 +123,19 @@ size_t ToCodePage(UINT codePage, const wchar_t* wide, int wideLength, char* out,
   return used;
 }
 
+std::wstring FromCodePage(UINT codePage, const char* bytes, size_t count) {
+  if (count == 0) return {};
+  int n = MultiByteToWideChar(codePage, 0, bytes, int(count), nullptr, 0);
+  std::wstring wide(size_t(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(codePage, 0, bytes, int(count), wide.data(), n);
+  return wide;
+}
+
+UINT InputCodePage() {
+  UINT codePage = GetConsoleCP();
+  return codePage != 0 ? codePage : GetOEMCP();
+}
+
 int ErrnoOf(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE: case ERROR_BAD_NETPATH:
@@ -139,6 +152,20 @@ int ErrnoOf(DWORD error) {
     case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
     case ERROR_DIRECTORY: return ENOTDIR;
     default: return EIO;
+  }
+}
+
+uint16_t DosErrorOf(DWORD error) {
+  constexpr DWORD LastDosError = 31;  // general failure; DOS's texts end there
+  if (error >= 1 && error <= LastDosError) return uint16_t(error);
+  switch (error) {
+    case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: return 5;
+    case ERROR_NOT_ENOUGH_QUOTA: case ERROR_COMMITMENT_LIMIT: return 8;
+    case ERROR_BAD_EXE_FORMAT: case ERROR_INVALID_EXE_SIGNATURE: case ERROR_EXE_MARKED_INVALID:
+    case ERROR_EXE_MACHINE_TYPE_MISMATCH: return 11;
+    case ERROR_FILENAME_EXCED_RANGE: case ERROR_DIRECTORY: case ERROR_INVALID_NAME: return 3;
+    case ERROR_HANDLE_DISK_FULL: case ERROR_DISK_FULL: case ERROR_BROKEN_PIPE: case ERROR_NO_DATA: return 29;
+    default: return 31;
   }
 }
 

@@ -4,6 +4,8 @@
 // their modes while keys are read, and putting all of it back at every end.
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace windows {
@@ -49,8 +51,21 @@ HANDLE BreakEvent();
 // A character the code page lacks becomes '?'.
 size_t ToCodePage(UINT codePage, const wchar_t* wide, int wideLength, char* out, size_t capacity);
 
+// Bytes of a code page as wide text.
+std::wstring FromCodePage(UINT codePage, const char* bytes, size_t count);
+
+// The console's input code page, or the system's OEM code page without a
+// console: the code page of typed characters and of the command tail.
+UINT InputCodePage();
+
 // The Win32 error as the C run-time's errno value, the host error numbers
 // of the layer.
 int ErrnoOf(DWORD error);
+
+// The Win32 error as DOS reports it. Win32 kept DOS's numbers for DOS's
+// errors, which pass as they are; a later error becomes the DOS error of
+// the same meaning that the POSIX backend gives (29 for a full disk or a
+// reader that has gone, 11 for a file that is no program), else 31.
+uint16_t DosErrorOf(DWORD error);
 
 }  // namespace windows
