@@ -148,7 +148,7 @@ int ErrnoOf(DWORD error) {
     case ERROR_BAD_FORMAT: case ERROR_BAD_EXE_FORMAT: return ENOEXEC;
     case ERROR_WRITE_PROTECT: return EROFS;
     case ERROR_DISK_FULL: case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-    case ERROR_BROKEN_PIPE: case ERROR_NO_DATA: return EPIPE;
+    case ERROR_BROKEN_PIPE: case ERROR_NO_DATA: case ERROR_PIPE_NOT_CONNECTED: return EPIPE;
     case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
     case ERROR_DIRECTORY: return ENOTDIR;
     default: return EIO;
@@ -164,7 +164,8 @@ uint16_t DosErrorOf(DWORD error) {
     case ERROR_BAD_EXE_FORMAT: case ERROR_INVALID_EXE_SIGNATURE: case ERROR_EXE_MARKED_INVALID:
     case ERROR_EXE_MACHINE_TYPE_MISMATCH: return 11;
     case ERROR_FILENAME_EXCED_RANGE: case ERROR_DIRECTORY: case ERROR_INVALID_NAME: return 3;
-    case ERROR_HANDLE_DISK_FULL: case ERROR_DISK_FULL: case ERROR_BROKEN_PIPE: case ERROR_NO_DATA: return 29;
+    case ERROR_HANDLE_DISK_FULL: case ERROR_DISK_FULL: return 29;
+    case ERROR_BROKEN_PIPE: case ERROR_NO_DATA: case ERROR_PIPE_NOT_CONNECTED: return 29;  // the reader has gone
     default: return 31;
   }
 }

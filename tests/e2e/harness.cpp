@@ -86,6 +86,10 @@ std::string Runner() { return Environment("SUITE_RUNNER"); }
 
 bool UnderRunner() { return !Runner().empty(); }
 
+std::string ShellCommand(const std::string& program) {
+  return RunsThroughRunner(program) ? Runner() + " " + program : program;
+}
+
 Result Run(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe");
@@ -106,6 +110,7 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
       if (fd > 2) close(fd);
     }
     ApplyEnvironment(options.env, options.unset);
+    if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(127);
     Exec(program, args);
   }
   close(in[0]);

@@ -18,6 +18,10 @@ std::string Program(const std::string& name);
 std::string Runner();
 bool UnderRunner();
 
+// A program as a /bin/sh command line starts it: with the runner before it
+// when it runs through one.
+std::string ShellCommand(const std::string& program);
+
 struct Result {
   std::string out;  // the standard output
   std::string err;  // the standard error
@@ -31,6 +35,7 @@ struct RunOptions {
   bool outputToDevFull = false;      // the standard output is /dev/full
   bool closeOutput = false;          // the standard output is closed
   bool noTerminal = true;            // run in a new session, without a controlling terminal
+  std::string directory;             // the working folder; empty: the tests' own
 };
 
 // Runs program with args, waiting for it to end (at most 30 seconds).

@@ -34,6 +34,20 @@ const std::string HelpLines =
     "Which is the same as:\r\n"
     "      LAPSE >FILE2 \"DIR >FILE1\"\r\n";
 
+// The command processor the commands run in: the host's /bin/sh, or with
+// the Windows programs the runner's cmd.exe, which the runner names in
+// COMSPEC itself. Both know echo, exit and > in the forms the cases use;
+// cmd.exe ends its lines with CR LF.
+bool InCmd() { return e2e::UnderRunner(); }
+
+std::string OutputLine(const std::string& text) { return text + (InCmd() ? "\r\n" : "\n"); }
+
+// A command of about a second.
+std::vector<std::string> OneSecond() {
+  if (InCmd()) return {"ping -n 2 127.0.0.1 >nul"};  // one second between the two pings
+  return {"sleep", "1"};
+}
+
 e2e::RunOptions WithShell() {
   e2e::RunOptions options;
   options.unset = {"COMSPEC"};
@@ -45,10 +59,15 @@ e2e::Result Lapse(const std::vector<std::string>& args, e2e::RunOptions options 
   return e2e::Run(e2e::Program("lapse"), args, options);
 }
 
-// A command line for the host's shell, with LAPSE's path in place of LAPSE.
-e2e::Result Shell(std::string line) {
-  for (size_t at; (at = line.find("LAPSE")) != std::string::npos;) line.replace(at, 5, e2e::Program("lapse"));
-  return e2e::Run("/bin/sh", {"-c", line}, WithShell());
+// A command line for the host's shell, with LAPSE's path in place of LAPSE,
+// run in the folder.
+e2e::Result Shell(std::string line, const std::string& folder = "") {
+  for (size_t at; (at = line.find("LAPSE")) != std::string::npos;) {
+    line.replace(at, 5, e2e::ShellCommand(e2e::Program("lapse")));
+  }
+  e2e::RunOptions options = WithShell();
+  options.directory = folder;
+  return e2e::Run("/bin/sh", {"-c", line}, options);
 }
 
 std::string Today() {
@@ -99,6 +118,7 @@ class TempDir {
   }
   ~TempDir() { std::filesystem::remove_all(path_); }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& Path() const { return path_; }
 
  private:
   std::string path_;
@@ -129,7 +149,7 @@ TEST(LapseTest, ReportsInSevenLinesAfterTheCommandsOutput) {
   e2e::Result r = Lapse({"echo", "hi"});
   ParsedReport report = Parse(r.out);
   ASSERT_TRUE(report.found) << r.out;
-  EXPECT_EQ(report.before, "hi\n");
+  EXPECT_EQ(report.before, OutputLine("hi"));
   EXPECT_TRUE(report.date == today || report.date == Today()) << report.date;
   EXPECT_EQ(report.command, "echo hi");
   EXPECT_LT(report.elapsed, 1.0);
@@ -138,7 +158,7 @@ TEST(LapseTest, ReportsInSevenLinesAfterTheCommandsOutput) {
 }
 
 TEST(LapseTest, TimesTheCommandByTheClockTick) {
-  e2e::Result r = Lapse({"sleep", "1"});
+  e2e::Result r = Lapse(OneSecond());
   ParsedReport report = Parse(r.out);
   ASSERT_TRUE(report.found) << r.out;
   EXPECT_GE(report.elapsed, 0.98);  // 18 ticks: a second, truncated
@@ -173,28 +193,30 @@ TEST(LapseTest, TakesOffOnlyTheOuterQuotesAndTheBlanksAround) {
   }
 }
 
+// The files by names relative to the folder, as both command processors
+// read them; no blank before the command's own ">", which cmd.exe would echo.
 TEST(LapseTest, RedirectionOfTheCommandAloneOrOfBoth) {
   TempDir dir;
   std::string file = dir / "FILE", file1 = dir / "FILE1", file2 = dir / "FILE2";
 
-  e2e::Result both = Shell("LAPSE echo hi >" + file);
+  e2e::Result both = Shell("LAPSE echo hi >FILE", dir.Path());
   EXPECT_EQ(both.out, "");
   ParsedReport report = Parse(Contents(file));
   ASSERT_TRUE(report.found) << Contents(file);
-  EXPECT_EQ(report.before, "hi\n");
+  EXPECT_EQ(report.before, OutputLine("hi"));
   EXPECT_EQ(report.command, "echo hi");
 
-  e2e::Result commandOnly = Shell("LAPSE \"echo hi >" + file1 + "\"");
-  EXPECT_EQ(Contents(file1), "hi\n");
+  e2e::Result commandOnly = Shell("LAPSE \"echo hi>FILE1\"", dir.Path());
+  EXPECT_EQ(Contents(file1), OutputLine("hi"));
   report = Parse(commandOnly.out);
   ASSERT_TRUE(report.found) << commandOnly.out;
   EXPECT_EQ(report.before, "");
-  EXPECT_EQ(report.command, "echo hi >" + file1);
+  EXPECT_EQ(report.command, "echo hi>FILE1");
 
-  for (std::string line : {"LAPSE \"echo ho >" + file1 + "\" >" + file2, "LAPSE >" + file2 + " \"echo ho >" + file1 + "\""}) {
-    e2e::Result separate = Shell(line);
+  for (std::string line : {"LAPSE \"echo ho>FILE1\" >FILE2", "LAPSE >FILE2 \"echo ho>FILE1\""}) {
+    e2e::Result separate = Shell(line, dir.Path());
     EXPECT_EQ(separate.out, "") << line;
-    EXPECT_EQ(Contents(file1), "ho\n") << line;
+    EXPECT_EQ(Contents(file1), OutputLine("ho")) << line;
     report = Parse(Contents(file2));
     ASSERT_TRUE(report.found) << line;
     EXPECT_EQ(report.before, "") << line;
@@ -203,8 +225,9 @@ TEST(LapseTest, RedirectionOfTheCommandAloneOrOfBoth) {
 }
 
 TEST(LapseTest, ExitCodeIsZeroWhateverTheCommandDoes) {
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"false"}, {"exit", "3"}, {"no-such-command-anywhere"}, {"kill", "-9", "$$"}}) {
+  std::vector<std::vector<std::string>> commands = {{"exit", "3"}, {"no-such-command-anywhere"}};
+  if (!InCmd()) commands.insert(commands.end(), {{"false"}, {"kill", "-9", "$$"}});
+  for (const std::vector<std::string>& args : commands) {
     e2e::Result r = Lapse(args);
     EXPECT_TRUE(Parse(r.out).found) << args[0] << ": " << r.out;
     EXPECT_EQ(r.status, 0) << args[0];
@@ -240,10 +263,11 @@ TEST(LapseTest, ACommandProcessorThatCannotRunEndsWithItsMessageAndZero) {
 
 TEST(LapseTest, FindsComspecBehindLongEntries) {
   e2e::RunOptions options = WithShell();
-  options.env = {"LAPSE_TEST_FIRST=" + std::string(5000, 'x'), "LAPSE_TEST_SECOND=" + std::string(100, 'y'),
+  // Named to come first also where the environment is sorted (Windows).
+  options.env = {"A_LAPSE_TEST_FIRST=" + std::string(5000, 'x'), "B_LAPSE_TEST_SECOND=" + std::string(100, 'y'),
                  "COMSPEC=/bin/sh"};
   e2e::Result r = Lapse({"echo", "found"}, options);
-  EXPECT_EQ(Parse(r.out).before, "found\n") << r.out << r.err;
+  EXPECT_EQ(Parse(r.out).before, OutputLine("found")) << r.out << r.err;
 }
 
 TEST(LapseTest, AFailedWriteOfTheReportGivesTheIoErrorReport) {
@@ -255,14 +279,15 @@ TEST(LapseTest, AFailedWriteOfTheReportGivesTheIoErrorReport) {
     e2e::RunOptions options = WithShell();
     options.closeOutput = c.closed;
     options.outputToDevFull = !c.closed;
-    e2e::Result r = Lapse({"true"}, options);
+    e2e::Result r = Lapse({"exit", "0"}, options);
     EXPECT_TRUE(std::regex_match(
         r.err, std::regex(std::string(c.firstLine) + "\r\nFile: CON, Traceback: [0-9A-F]{4}, [0-9A-F]{4}\r\n")))
         << r.err;
     EXPECT_EQ(r.status, 0);
   }
   // A reader that has gone is a failed write too, and still exit code 0.
-  e2e::Result r = Shell("{ LAPSE sleep 0.3; echo \"status $?\" >&2; } | true");
+  std::string aWhile = InCmd() ? "\"ping -n 1 127.0.0.1 >nul\"" : "sleep 0.3";  // for the reader to go
+  e2e::Result r = Shell("{ LAPSE " + aWhile + "; echo \"status $?\" >&2; } | true");
   EXPECT_TRUE(std::regex_match(r.err, std::regex("I/O Error 29\\. Write fault\r\nFile: CON, Traceback: "
                                                  "[0-9A-F]{4}, [0-9A-F]{4}\r\nstatus 0\n")))
       << r.err;
@@ -271,17 +296,21 @@ TEST(LapseTest, AFailedWriteOfTheReportGivesTheIoErrorReport) {
 TEST(LapseTest, ACommandTooLongForTheCommandLineIsNeverRun) {
   TempDir dir;
   std::string marker = dir / "ran";
-  // The tail is a blank and the arguments joined by blanks.
-  auto command = [&marker](size_t tailLength) {
-    size_t fixed = std::string(" touch " + marker + " #").size();
-    return std::vector<std::string>{"touch", marker, "#" + std::string(tailLength - fixed, 'c')};
+  e2e::RunOptions options = WithShell();
+  options.directory = dir.Path();
+  // The tail is a blank and the arguments joined by blanks; the command
+  // makes the file "ran" in the folder, and the rest is a comment to the
+  // shell and more to echo to cmd.exe.
+  auto command = [](size_t tailLength) {
+    size_t fixed = std::string(" echo x >ran #").size();
+    return std::vector<std::string>{"echo", "x", ">ran", "#" + std::string(tailLength - fixed, 'c')};
   };
-  e2e::Result longest = Lapse(command(252));
+  e2e::Result longest = Lapse(command(252), options);
   EXPECT_TRUE(Parse(longest.out).found) << longest.err;
   EXPECT_TRUE(std::filesystem::exists(marker));
   std::filesystem::remove(marker);
 
-  e2e::Result tooLong = Lapse(command(253));
+  e2e::Result tooLong = Lapse(command(253), options);
   EXPECT_EQ(tooLong.err, "Command line too long: nothing run");
   EXPECT_EQ(tooLong.out, "");
   EXPECT_EQ(tooLong.status, 0);
