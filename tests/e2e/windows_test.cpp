@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/lapsereport.h"
 
 namespace {
 
@@ -40,6 +41,15 @@ class WindowsTest : public testing::Test {
     std::string bin = e2e::Program("prym");
     bin = bin.substr(0, bin.rfind('/'));
     return "cd '" + bin + "' && exec " + e2e::Runner() + " cmd /c '" + batch + "'";
+  }
+
+  // The folder as Windows names it, through the drive that Wine maps to /.
+  std::string WindowsFolder() const {
+    std::string path = "Z:" + folder_;
+    for (char& c : path) {
+      if (c == '/') c = '\\';
+    }
+    return path;
   }
 
   std::string folder_;
@@ -103,6 +113,57 @@ TEST_F(WindowsTest, ABatchFileReadsAStoredValueBackWithForF) {
   e2e::Result result = e2e::Run("/bin/sh", {"-c", InCmd(store)}, options);
   EXPECT_NE(result.out.find("colour=[deep blue]\r\n"), std::string::npos) << result.out << result.err;
   EXPECT_EQ(result.status, 0);
+}
+
+// The command tail is the command line as typed after lapse.exe, so the
+// blanks and quotes inside it reach LAPSE, and through "/c " the command
+// processor, as they stand.
+TEST_F(WindowsTest, LapseRunsTheCommandAsTypedLessTheOuterQuotesAndBlanks) {
+  struct {
+    std::string typed, command, output;  // typed: all after lapse.exe
+  } cases[] = {
+      {" \"\"", "", ""},
+      {" \"echo a\"", "echo a", "a\r\n"},
+      {" \"echo a", "\"echo a", "a\r\n"},  // a quote at one end stays (cmd.exe drops it)
+      {" echo a\"", "echo a\"", "a\"\r\n"},
+      {" \"", "\"", ""},
+      {" \"echo\" \"B\"", "echo\" \"B", "\" \"B\r\n"},    // only the outermost pair goes
+      {"    echo  b", "echo  b", " b\r\n"},                // blanks around go, those inside stay
+      {" \"  echo  b  \"", "  echo  b  ", " b  \r\n"},
+      {"\techo\tc\t", "\techo\tc\t", "c\t\r\n"},         // tabs are not blanks
+  };
+  for (const auto& c : cases) {
+    std::string batch = Batch("lapse.bat", {"@echo off", "lapse.exe" + c.typed});
+    e2e::Result r = e2e::Run("/bin/sh", {"-c", InCmd(batch)});
+    e2e::ParsedReport report = e2e::Parse(r.out);
+    ASSERT_TRUE(report.found) << c.typed << ": " << r.out << r.err;
+    EXPECT_EQ(report.command, c.command) << c.typed;
+    EXPECT_EQ(report.before, c.output) << c.typed;
+    EXPECT_EQ(r.err, "") << c.typed;
+    EXPECT_EQ(r.status, 0) << c.typed;
+  }
+}
+
+TEST_F(WindowsTest, LapseEndsWithTheMessageOfACommandProcessorThatCannotRun) {
+  std::ofstream(folder_ + "/plain") << "echo never\r\n";
+  std::ofstream(folder_ + "/junk") << std::string(64, '\x01');
+  struct {
+    std::string comspec, message;
+  } cases[] = {
+      {"missing.exe", "COMSPEC not found"},
+      {"plain", "Bad format"},       // a text file is no program
+      {"junk", "Bad format"},
+      {"", "Exec failure"},          // the folder itself: access denied
+      {"plain\\cmd.exe", "Exec failure"},  // path not found
+  };
+  for (const auto& c : cases) {
+    std::string comspec = WindowsFolder() + (c.comspec.empty() ? "" : "\\" + c.comspec);
+    std::string batch = Batch("lapse.bat", {"@echo off", "set COMSPEC=" + comspec, "lapse.exe echo never"});
+    e2e::Result r = e2e::Run("/bin/sh", {"-c", InCmd(batch)});
+    EXPECT_EQ(r.err, c.message) << comspec;
+    EXPECT_EQ(r.out, "") << comspec;
+    EXPECT_EQ(r.status, 0) << comspec;
+  }
 }
 
 }  // namespace
