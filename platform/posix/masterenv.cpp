@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/memory.h"
-#include "platform/posix/regions.h"
+#include "platform/hosted/regions.h"
 
 namespace {
 
@@ -194,11 +194,6 @@ Result ReadBlock(std::vector<uint8_t>& block) {
   return result;
 }
 
-void SetRootEnvironmentSegment(uint16_t segment) {
-  memory::PokeByte(posix::RootPspSegment, memory::PspEnvironmentOffset, uint8_t(segment));
-  memory::PokeByte(posix::RootPspSegment, memory::PspEnvironmentOffset + 1, uint8_t(segment >> 8));
-}
-
 void Release() {
   CloseFd(lockFd);
   CloseFd(folderFd);
@@ -220,17 +215,9 @@ MasterEnvironmentResult OpenMasterEnvironment() {
     Release();
     return result;
   }
-  size_t paragraphs = block.size() / 16;
-  region.assign(16 + block.size(), 0);
-  region[0] = 'Z';
-  region[1] = uint8_t(posix::RootPspSegment);  // the owner: the root
-  region[2] = uint8_t(posix::RootPspSegment >> 8);
-  region[McbSizeOffset] = uint8_t(paragraphs);
-  region[McbSizeOffset + 1] = uint8_t(paragraphs >> 8);
-  std::copy(block.begin(), block.end(), region.begin() + 16);
+  region = hosted::BlockWithMcb(block, hosted::RootPspSegment);
   original = std::move(block);
-  posix::MapRegion(posix::RootEnvironmentSegment - 1, region.data(), region.size());
-  SetRootEnvironmentSegment(posix::RootEnvironmentSegment);
+  hosted::ShowMasterEnvironment(region);
   isOpen = true;
   return Result::Ok;
 }
@@ -238,7 +225,7 @@ MasterEnvironmentResult OpenMasterEnvironment() {
 MasterEnvironmentResult CloseMasterEnvironment() {
   if (!isOpen) return Result::Ok;
   isOpen = false;
-  SetRootEnvironmentSegment(0);
+  hosted::HideMasterEnvironment();
   Result result = Result::Ok;
   if (!std::equal(original.begin(), original.end(), region.begin() + 16)) {
     result = ReplaceFile(region.data() + 16, original.size());

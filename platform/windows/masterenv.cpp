@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/memory.h"
-#include "platform/windows/regions.h"
+#include "platform/hosted/regions.h"
 #include "platform/windows/winconsole.h"
 
 namespace {
@@ -159,11 +159,6 @@ Result ReadBlock(std::vector<uint8_t>& block) {
   return result;
 }
 
-void SetRootEnvironmentSegment(uint16_t segment) {
-  memory::PokeByte(windows::RootPspSegment, memory::PspEnvironmentOffset, uint8_t(segment));
-  memory::PokeByte(windows::RootPspSegment, memory::PspEnvironmentOffset + 1, uint8_t(segment >> 8));
-}
-
 void Release() {
   if (lockFile != INVALID_HANDLE_VALUE) CloseHandle(lockFile);  // the lock goes with the handle
   lockFile = INVALID_HANDLE_VALUE;
@@ -184,17 +179,9 @@ MasterEnvironmentResult OpenMasterEnvironment() {
     Release();
     return result;
   }
-  size_t paragraphs = block.size() / 16;
-  region.assign(16 + block.size(), 0);
-  region[0] = 'Z';
-  region[1] = uint8_t(windows::RootPspSegment);  // the owner: the root
-  region[2] = uint8_t(windows::RootPspSegment >> 8);
-  region[McbSizeOffset] = uint8_t(paragraphs);
-  region[McbSizeOffset + 1] = uint8_t(paragraphs >> 8);
-  std::copy(block.begin(), block.end(), region.begin() + 16);
+  region = hosted::BlockWithMcb(block, hosted::RootPspSegment);
   original = std::move(block);
-  windows::MapRegion(windows::RootEnvironmentSegment - 1, region.data(), region.size());
-  SetRootEnvironmentSegment(windows::RootEnvironmentSegment);
+  hosted::ShowMasterEnvironment(region);
   isOpen = true;
   return Result::Ok;
 }
@@ -202,7 +189,7 @@ MasterEnvironmentResult OpenMasterEnvironment() {
 MasterEnvironmentResult CloseMasterEnvironment() {
   if (!isOpen) return Result::Ok;
   isOpen = false;
-  SetRootEnvironmentSegment(0);
+  hosted::HideMasterEnvironment();
   Result result = Result::Ok;
   if (!std::equal(original.begin(), original.end(), region.begin() + 16)) {
     result = ReplaceFile(region.data() + 16, original.size());
