@@ -150,6 +150,7 @@ void ReadPromptPosition() {
 }
 
 void ReadSwitches() {
+  settings = PromptSettings{};  // an absent switch leaves its default, whatever ran before
   if (FindSwitch("/?", Anywhere, NoValue)) ShowHelp();
   settings.ShowCodes = FindSwitch("/CODES", Anywhere, NoValue);
   if (FindSwitch("/KEYS", Anywhere, NoValue)) ShowKeyList();
