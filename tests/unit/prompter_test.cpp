@@ -25,7 +25,14 @@ const std::string HelpHint = "Use PRYM /? for a brief help screen.\r\n";
 
 class PrompterTest : public ::testing::Test {
  protected:
-  void SetUp() override { sim::Reset(); }
+  void SetUp() override { Reset(); }
+
+  // A fresh machine whose clock runs on while PRYM polls, so that a wait
+  // for the timeout ends whatever else it does.
+  static void Reset() {
+    sim::Reset();
+    sim::LetTimePassWhilePolling(true);
+  }
 
   // PRYM's start-up and run with these arguments; the exit status.
   int RunPrym(const std::vector<std::string>& args) {
@@ -34,7 +41,6 @@ class PrompterTest : public ::testing::Test {
     argv_.clear();
     for (std::string& a : arguments_) argv_.push_back(a.data());
     argv_.push_back(nullptr);
-    sim::LetTimePassWhilePolling(true);  // or a wait for the timeout would never end
     return sim::Run([this] {
       StartProgram(int(arguments_.size()), argv_.data());
       InstallTickHook();
@@ -72,7 +78,7 @@ TEST_F(PrompterTest, TheDeadlineRoundsTheStartToTheNearestSecond) {
     uint8_t endSecond;
   } cases[] = {{0, 5}, {49, 5}, {55, 6}, {99, 6}};
   for (const auto& c : cases) {
-    sim::Reset();
+    Reset();
     sim::SetClock({1995, 7, 25}, {12, 0, 0, c.hundredths});
     EXPECT_EQ(RunPrym({"/t:late,5"}), 6);
     EXPECT_EQ(sim::HandleOutput(1), "LATE\r\n");
@@ -99,6 +105,17 @@ TEST_F(PrompterTest, TheTimeoutCrossesMidnight) {
   dos::Time end = dos::GetTime();
   EXPECT_EQ(end.hour, 0);
   EXPECT_EQ(end.second, 1);
+}
+
+// On the host a wait that keeps the processor spins: every turn must give
+// it away, whether or not a tick has passed since the last.
+TEST_F(PrompterTest, EveryTurnOfTheWaitGivesTheProcessorAway) {
+  sim::LetTimePassWhilePolling(false);
+  sim::PushKeyAfterPolls(40, 'b');
+  sim::PushKeyAfterPolls(40, 'a');
+  EXPECT_EQ(RunPrym({"/k:A"}), 0);
+  EXPECT_EQ(sim::HandleOutput(1), "A\r\n");
+  EXPECT_GE(sim::Idle().dosIdle, 80);
 }
 
 TEST_F(PrompterTest, EveryIgnoredKeyGivesItsCursorBack) {
@@ -140,7 +157,7 @@ TEST_F(PrompterTest, AFailedSetIsReportedByItsCode) {
       {{"/set:KEY"}, 1, "PRYM: Environment full", "P=1\0\0"s},
   };
   for (const auto& c : cases) {
-    sim::Reset();
+    Reset();
     LayMasterEnvironment(c.paragraphs, Strings);
     sim::PushKey(0, 132);  // Ctrl+PgUp
     EXPECT_EQ(RunPrym(c.args), 1) << c.message;
