@@ -213,20 +213,24 @@ TEST(PrymTimeoutTest, ReportsTheDefaultWithExitCodeSixAfterTheSeconds) {
       {"a default with /s keeps its case", {"/s", "/t:\"No,1\""}, "", "No\r\n"},
       {"a default outside the list, after a prompt", {"/k:Y,N", "/t:X,1", "Go"}, "q", "\r\nX\r\n"},
   };
-  for (const auto& c : cases) {
-    auto start = Clock::now();
-    std::unique_ptr<e2e::Terminal> terminal = StartPrym(c.args);
-    if (!c.ignoredKey.empty()) {
-      ASSERT_TRUE(terminal->WaitForKeyMode());
-      terminal->Send(c.ignoredKey);
+  // All at once, so that the file's run takes one timeout, not four.
+  auto start = Clock::now();
+  std::vector<std::unique_ptr<e2e::Terminal>> terminals;
+  for (const auto& c : cases) terminals.push_back(StartPrym(c.args));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    if (!cases[i].ignoredKey.empty()) {
+      ASSERT_TRUE(terminals[i]->WaitForKeyMode());
+      terminals[i]->Send(cases[i].ignoredKey);
     }
-    Prompted result = Finish(*terminal);
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Prompted result = Finish(*terminals[i]);
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    EXPECT_EQ(result.out, c.out) << c.what;
-    EXPECT_EQ(result.status, 6) << c.what;
+    EXPECT_EQ(result.out, cases[i].out) << cases[i].what;
+    EXPECT_EQ(result.status, 6) << cases[i].what;
     // The deadline is a whole second: one second, give or take half of one.
-    EXPECT_GT(seconds, 0.4) << c.what;
-    EXPECT_LT(seconds, 2.0) << c.what;
+    EXPECT_GT(seconds, 0.4) << cases[i].what;
+    EXPECT_LT(seconds, 2.2) << cases[i].what;
   }
 }
 

@@ -85,6 +85,7 @@ TEST_F(PrompterTest, TheDeadlineRoundsTheStartToTheNearestSecond) {
     dos::Time end = dos::GetTime();
     EXPECT_EQ(end.second, c.endSecond) << int(c.hundredths);
     EXPECT_LT(end.hundredths, 11) << int(c.hundredths);  // within the two ticks of one turn of the wait
+    EXPECT_EQ(CursorStackTop(), 0);  // the hidden cursor is back
   }
 }
 
@@ -126,6 +127,14 @@ TEST_F(PrompterTest, EveryIgnoredKeyGivesItsCursorBack) {
   EXPECT_EQ(sim::HandleOutput(1), "A\r\n");
   EXPECT_EQ(CursorStackTop(), 0);
   EXPECT_EQ(bios::CursorShape(), 0x0B0C);
+}
+
+TEST_F(PrompterTest, AnEndedKeyboardEndsTheWaitWithTheCursorBack) {
+  sim::SetKeyboardCanDeliver(false);
+  sim::PushKey('b');
+  EXPECT_EQ(RunPrym({"/k:A"}), 1);
+  EXPECT_EQ(sim::HandleOutput(1), "PRYM: No key can be read: the keyboard input has ended.\r\n");
+  EXPECT_EQ(CursorStackTop(), 0);
 }
 
 TEST_F(PrompterTest, CtrlBreakIsReadAsCtrlC) {
