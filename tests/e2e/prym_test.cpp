@@ -210,7 +210,8 @@ TEST(PrymTimeoutTest, ReportsTheDefaultWithExitCodeSixAfterTheSeconds) {
   } cases[] = {
       {"a default", {"/t:no,1"}, "", "NO\r\n"},
       {"the empty default", {"/t:,1"}, "", "\r\n"},
-      {"a default with /s keeps its case", {"/s", "/t:\"No,1\""}, "", "No\r\n"},
+      {"a quoted default is upper-cased", {"/t:\"No,1\""}, "", "NO\r\n"},
+      {"a quoted default with /s keeps its case", {"/s", "/t:\"No,1\""}, "", "No\r\n"},
       {"a default outside the list, after a prompt", {"/k:Y,N", "/t:X,1", "Go"}, "q", "\r\nX\r\n"},
   };
   // All at once, so that the file's run takes one timeout, not four.
