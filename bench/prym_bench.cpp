@@ -126,8 +126,8 @@ void Prym() {
   WaitingCpu(prym);
   KeyLatency(prym, "prym, key press to exit", "a", TickSeconds);
   KeyLatency(prym, "prym, Esc to exit", "\x1b", TickSeconds + LoneEscSeconds);
-  bench::Measurement ours = bench::Measure({{prym, "/VERSION"}}, 30);
-  bench::Measurement peer = bench::Measure({{"/bin/true"}}, 30);
+  bench::Measurement ours = bench::Measure({{prym, "/VERSION"}, "/dev/null", "/dev/null", {}}, 30);
+  bench::Measurement peer = bench::Measure({{"/bin/true"}, "/dev/null", "/dev/null", {}}, 30);
   bench::Report("prym /VERSION (target: ratio at most 3)", ours, peer, "/bin/true");
 }
 
