@@ -150,6 +150,7 @@ void ReadPromptPosition() {
 }
 
 void ReadSwitches() {
+  settings = PromptSettings{};  // an absent switch leaves its default, whatever ran before
   if (FindSwitch("/?", Anywhere, NoValue)) ShowHelp();
   settings.ShowCodes = FindSwitch("/CODES", Anywhere, NoValue);
   if (FindSwitch("/KEYS", Anywhere, NoValue)) ShowKeyList();
@@ -200,7 +201,10 @@ uint8_t WaitForKey(const Text& prompt, Text& keyName) {
     uint8_t asciiCode, scanCode;
     if (prompt.Empty()) HideCursor();
     for (;;) {
-      SetIdleThreshold(1);
+      // Every turn, not once a tick: giving the processor away is a sleep
+      // until the next tick or key, and a turn that kept it would spin
+      // through the rest of the tick.
+      SetIdleThreshold(0);
       ReleaseTimeSlice();
       dos::Time time;
       if (settings.TimeoutSeconds > 0 && SecondsNow(time) >= settings.Deadline) {

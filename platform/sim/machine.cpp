@@ -38,6 +38,7 @@ struct Machine {
   };
   std::deque<LaterKey> laterKeys;
   bool canDeliver = true;
+  bool timePassesWhilePolling = false;
   std::string input;
   size_t inputPos = 0;
   std::string handles[3];
@@ -130,6 +131,7 @@ void PushKeyAfterPolls(int polls, uint8_t character, uint8_t scanCode) {
   machine.laterKeys.push_back({polls, {character, scanCode}});
 }
 void SetKeyboardCanDeliver(bool canDeliver) { machine.canDeliver = canDeliver; }
+void LetTimePassWhilePolling(bool passes) { machine.timePassesWhilePolling = passes; }
 int KeysWaiting() { return int(machine.keys.size()); }
 
 void SetInput(std::string_view bytes) {
@@ -208,11 +210,13 @@ bool KeystrokeWaiting() {
   if (machine.keys.empty() && !machine.laterKeys.empty()) {
     if (machine.laterKeys.front().polls > 0) {
       --machine.laterKeys.front().polls;
+      if (machine.timePassesWhilePolling) PassOneTick();
       return false;
     }
     machine.keys.push_back(machine.laterKeys.front().key);
     machine.laterKeys.pop_front();
   }
+  if (machine.keys.empty() && machine.timePassesWhilePolling) PassOneTick();
   return !machine.keys.empty();
 }
 Keystroke ReadKeystroke() {

@@ -48,6 +48,9 @@ void PushKey(uint8_t character, uint8_t scanCode = 0);
 // program has found the keyboard empty `polls` times.
 void PushKeyAfterPolls(int polls, uint8_t character, uint8_t scanCode = 0);
 void SetKeyboardCanDeliver(bool canDeliver);
+// Whether a poll that finds no key lets one tick pass, as the clock of a
+// real machine runs on while a program polls; off after Reset.
+void LetTimePassWhilePolling(bool passes);
 int KeysWaiting();
 
 // The standard handles: input bytes, output bytes, a failing handle.

@@ -173,6 +173,7 @@ Terminal::Terminal(const std::string& program, const std::vector<std::string>& a
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.columns);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
+  initialSettings_ = Settings();
   int pipeFds[2] = {-1, -1};
   if (options.outputToPipe && pipe(pipeFds) != 0) throw std::runtime_error("pipe");
   pid_ = fork();
@@ -228,6 +229,25 @@ bool Terminal::WaitFor(const std::string& text, int ms) {
     Drain(20);
   }
   return true;
+}
+
+bool Terminal::WaitForOutput(const std::string& text, int ms) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  while (out_.find(text) == std::string::npos) {
+    if (Clock::now() >= deadline) return false;
+    Drain(20);
+  }
+  return true;
+}
+
+bool Terminal::WaitForKeyMode(int ms) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    termios mode{};
+    if (tcgetattr(slave_, &mode) == 0 && (mode.c_lflag & ICANON) == 0) return true;
+    if (Clock::now() >= deadline) return false;
+    Drain(5);
+  }
 }
 
 std::string Terminal::Screen() {

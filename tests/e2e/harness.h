@@ -60,6 +60,11 @@ class Terminal {
   void Send(const std::string& bytes);
   // What the terminal has shown so far; waits up to `ms` for `text` to appear.
   bool WaitFor(const std::string& text, int ms = 5000);
+  // The same for the piped standard output.
+  bool WaitForOutput(const std::string& text, int ms = 5000);
+  // Waits up to `ms` until the program has taken the terminal out of its
+  // line mode, so that what is sent from then on reaches it byte by byte.
+  bool WaitForKeyMode(int ms = 5000);
   std::string Screen();
   // Waits for the program to end (at most `ms`) and returns its status, or
   // -1 when it has not ended; then Output() holds the whole piped output.
@@ -68,6 +73,8 @@ class Terminal {
   // The terminal settings as `stty -g` would describe them, read from the
   // master side while the program runs or after it ended.
   std::string Settings();
+  // The settings the terminal had before the program started.
+  const std::string& InitialSettings() const { return initialSettings_; }
   void Signal(int signal);
   int Pid() const { return pid_; }
 
@@ -80,6 +87,7 @@ class Terminal {
   int status_ = -1;
   std::string screen_;
   std::string out_;
+  std::string initialSettings_;
 };
 
 }  // namespace e2e

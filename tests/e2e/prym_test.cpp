@@ -1,0 +1,581 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const std::string Prym = e2e::Program("prym");
+const std::string KeyPairs = KEYPAIRS_PROGRAM;
+const std::string HelpHint = "Use PRYM /? for a brief help screen.\r\n";
+
+const std::string HideCursor = "\x1b[?25l";
+const std::string ShowCursor = "\x1b[?25h";
+
+// What the keyboard of xterm and tmux sends.
+const std::string Esc = "\x1b";
+const std::string F1 = "\x1bOP";
+const std::string Backspace = "\x7f";  // the terminal's erase character
+
+struct Prompted {
+  int status = -1;
+  std::string out;     // the standard output
+  std::string screen;  // what the terminal showed
+  std::string settingsAfter;
+  std::string settingsBefore;
+};
+
+std::unique_ptr<e2e::Terminal> StartPrym(const std::vector<std::string>& args, std::vector<std::string> env = {},
+                                         int rows = 25, int columns = 80) {
+  e2e::Terminal::Options options;
+  options.outputToPipe = true;
+  options.env = std::move(env);
+  options.rows = rows;
+  options.columns = columns;
+  return std::make_unique<e2e::Terminal>(Prym, args, options);
+}
+
+Prompted Finish(e2e::Terminal& terminal) {
+  Prompted result;
+  result.status = terminal.Wait();
+  result.out = terminal.Output();
+  result.screen = terminal.Screen();
+  result.settingsAfter = terminal.Settings();
+  result.settingsBefore = terminal.InitialSettings();
+  return result;
+}
+
+// Runs PRYM in a terminal and types each of `keys` once PRYM reads keys.
+// Each key but the last must show on the standard output (with /codes)
+// before the next is sent, so that a lone Esc stays a lone Esc.
+Prompted PressKeys(const std::vector<std::string>& args, const std::vector<std::string>& keys,
+                   std::vector<std::string> env = {}) {
+  std::unique_ptr<e2e::Terminal> terminal = StartPrym(args, std::move(env));
+  EXPECT_TRUE(terminal->WaitForKeyMode()) << terminal->Screen();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    size_t linesBefore = 0;
+    for (char c : terminal->Output()) linesBefore += c == '\n';
+    terminal->Send(keys[i]);
+    if (i + 1 == keys.size()) break;
+    for (int wait = 0; wait < 250; ++wait) {
+      size_t lines = 0;
+      for (char c : terminal->Output()) lines += c == '\n';
+      if (lines > linesBefore) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  return Finish(*terminal);
+}
+
+Prompted PressKey(const std::vector<std::string>& args, const std::string& key) { return PressKeys(args, {key}); }
+
+// The last cursor visibility the program left on the screen: true unless it
+// hid the cursor and never showed it again.
+bool CursorLeftVisible(const std::string& screen) {
+  size_t hidden = screen.rfind(HideCursor);
+  return hidden == std::string::npos || screen.rfind(ShowCursor) > hidden;
+}
+
+struct KeyCase {
+  const char* key;
+  std::vector<std::string> args;
+  std::string sent;
+  std::string out;
+  int status;
+};
+
+TEST(PrymKeysTest, NamesOneKeyOfEveryFamily) {
+  const KeyCase cases[] = {
+      {"a", {}, "a", "A\r\n", 0},
+      {"a with /s", {"/s"}, "a", "a\r\n", 0},
+      {"Shift+A with /s", {"/s"}, "A", "A\r\n", 0},
+      {"digit", {}, "5", "5\r\n", 0},
+      {"Space", {}, " ", "SPACE\r\n", 0},
+      {"Enter", {}, "\r", "CTRLM\r\n", 0},
+      {"Ctrl+J", {}, "\n", "CTRLJ\r\n", 0},
+      {"Tab", {}, "\t", "CTRLI\r\n", 0},
+      {"Shift+Tab", {}, "\x1b[Z", "SHFTTAB\r\n", 0},
+      {"Backspace", {}, Backspace, "CTRLH\r\n", 0},
+      {"Esc", {}, Esc, "ESC\r\n", 5},
+      {"Ctrl+C", {}, "\x03", "CTRLC\r\n", 0},
+      {"F1 (xterm)", {}, F1, "F1\r\n", 0},
+      {"F1 (tmux)", {}, "\x1b[11~", "F1\r\n", 0},
+      {"F10", {}, "\x1b[21~", "F10\r\n", 0},
+      {"Shift+F1", {}, "\x1b[1;2P", "SHFTF1\r\n", 0},
+      {"Ctrl+F2", {}, "\x1b[1;5Q", "CTRLF2\r\n", 0},
+      {"Alt+F3", {}, "\x1b[1;3R", "ALTF3\r\n", 0},
+      {"Alt+X", {}, "\x1bx", "ALTX\r\n", 0},
+      {"Alt+0", {}, "\x1b" "0", "ALT0\r\n", 0},
+      {"PgDn", {}, "\x1b[6~", "PGDN\r\n", 0},
+      {"Home (xterm)", {}, "\x1b[H", "HOME\r\n", 0},
+      {"Ins", {}, "\x1b[2~", "INS\r\n", 0},
+      {"Del", {}, "\x1b[3~", "DEL\r\n", 0},
+      {"Ctrl+PgUp", {}, "\x1b[5;5~", "CTRLPGUP\r\n", 0},
+      {"Ctrl+Left", {}, "\x1b[1;5D", "CTRLLFT\r\n", 0},
+      {"F12, which no row names", {}, "\x1b[24~", "UNDEF\r\n", 0},
+      {"e acute, 130 in code page 437", {}, "\xc3\xa9", "130\r\n", 0},
+      {"/codes and F1", {"/codes"}, F1, "0 59\r\nF1\r\n", 0},
+      {"/codes and A", {"/codes"}, "A", "65\r\nA\r\n", 0},
+      {"/codes and Esc", {"/codes"}, Esc, "27\r\nESC\r\n", 5},
+      {"/CODES in capitals and a character above 127", {"/CODES"}, "\xc3\xa9", "130\r\n130\r\n", 0},
+  };
+  for (const KeyCase& c : cases) {
+    Prompted result = PressKey(c.args, c.sent);
+    EXPECT_EQ(result.out, c.out) << c.key;
+    EXPECT_EQ(result.status, c.status) << c.key;
+  }
+}
+
+TEST(PrymKeysTest, TheTypicalRunAcceptsOnlyTheListedKeysAfterItsPrompt) {
+  // PRYM /k:Y,N /t:N,10 "Continue? " from a batch file; x is not in the list.
+  Prompted result = PressKey({"/k:Y,N", "/t:N,10", "Continue? "}, "xy");
+  EXPECT_EQ(result.screen, "Continue? ");
+  EXPECT_EQ(result.out, "\r\nY\r\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(PrymKeysTest, AListAcceptsItsKeysAndIgnoresTheRest) {
+  std::string fifty = "/k:";
+  for (char c = 'A'; c <= 'Z'; ++c) fifty += std::string(1, c) + ",";
+  for (char c = '0'; c <= '9'; ++c) fifty += std::string(1, c) + ",";
+  for (int f = 1; f <= 10; ++f) fifty += "F" + std::to_string(f) + ",";
+  fifty += "ESC,TAB,CR,UP";  // the fiftieth
+  const struct {
+    const char* list;
+    std::vector<std::string> args;
+    std::vector<std::string> keys;
+    std::string out;
+    int status;
+  } cases[] = {
+      {"an ignored Esc does not leave its exit code", {"/codes", "/k:A,B"}, {"c", Esc, "a"},
+       "99\r\n27\r\n97\r\nA\r\n", 0},
+      {"Esc in the list", {"/k:a,esc"}, {"x" + Esc}, "ESC\r\n", 5},
+      {"a quoted list with /s", {"/s", "/k:\"a,b,c\""}, {"Aa"}, "a\r\n", 0},
+      {"a quoted list without /s, Shift+A", {"/k:\"a,b,c\""}, {"A"}, "A\r\n", 0},
+      {"a quoted list without /s, a", {"/k:\"a,b,c\""}, {"a"}, "A\r\n", 0},
+      {"an empty item", {"/k:A,,B"}, {"xb"}, "B\r\n", 0},
+      {"blanks around items", {"/k:\" a , F1 \""}, {"b" + F1}, "F1\r\n", 0},
+      {"digits and extended keys", {"/k:1,F1,ALTX"}, {"\x1b[6~" "2" "\x1bx"}, "ALTX\r\n", 0},
+      {"fifty items", {fifty}, {"\x1b[B" "\x1b[A"}, "UP\r\n", 0},
+      {"ENTER stands for the Enter key", {"/k:ENTER,ESC"}, {"x\r"}, "ENTER\r\n", 0},
+      {"CR", {"/k:CR"}, {"\r"}, "CR\r\n", 0},
+      {"LF is Ctrl+Enter", {"/k:LF"}, {"\r\n"}, "LF\r\n", 0},
+      {"TAB", {"/k:TAB"}, {"\t"}, "TAB\r\n", 0},
+      {"BKS", {"/k:BKS"}, {Backspace}, "BKS\r\n", 0},
+      {"NUL is Ctrl+Space", {"/k:NUL"}, {"a"s + '\0'}, "NUL\r\n", 0},
+      {"CTRLINS is the Ins key", {"/k:CTRLINS"}, {"\x1b[3~\x1b[2~"}, "CTRLINS\r\n", 0},
+      {"a direct name before an alias", {"/k:ENTER,CTRLM"}, {"\r"}, "CTRLM\r\n", 0},
+      {"INS before CTRLINS", {"/k:CTRLINS,INS"}, {"\x1b[2~"}, "INS\r\n", 0},
+      {"an alias is no other key's name", {"/k:ENTER"}, {"\n\x1b[2~\r"}, "ENTER\r\n", 0},
+  };
+  for (const auto& c : cases) {
+    Prompted result = PressKeys(c.args, c.keys);
+    EXPECT_EQ(result.out, c.out) << c.list;
+    EXPECT_EQ(result.status, c.status) << c.list;
+  }
+}
+
+TEST(PrymKeysTest, KeysTypedAfterTheAnswerStayForTheNextProgram) {
+  e2e::Terminal terminal("/bin/sh", {"-c", Prym + "; exec " + KeyPairs});
+  ASSERT_TRUE(terminal.WaitForKeyMode());
+  terminal.Send("a" + F1);
+  ASSERT_EQ(terminal.Wait(), 0) << terminal.Screen();
+  std::string screen;  // without the CRs, which the terminal adds to line feeds
+  for (char c : terminal.Screen()) {
+    if (c != '\r') screen += c;
+  }
+  EXPECT_EQ(screen, HideCursor + ShowCursor + "A\nREADY\n0 59\n");
+}
+
+TEST(PrymTimeoutTest, ReportsTheDefaultWithExitCodeSixAfterTheSeconds) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string ignoredKey;
+    std::string out;
+  } cases[] = {
+      {"a default", {"/t:no,1"}, "", "NO\r\n"},
+      {"the empty default", {"/t:,1"}, "", "\r\n"},
+      {"a quoted default is upper-cased", {"/t:\"No,1\""}, "", "NO\r\n"},
+      {"a quoted default with /s keeps its case", {"/s", "/t:\"No,1\""}, "", "No\r\n"},
+      {"a default outside the list, after a prompt", {"/k:Y,N", "/t:X,1", "Go"}, "q", "\r\nX\r\n"},
+  };
+  // All at once, so that the file's run takes one timeout, not four.
+  auto start = Clock::now();
+  std::vector<std::unique_ptr<e2e::Terminal>> terminals;
+  for (const auto& c : cases) terminals.push_back(StartPrym(c.args));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    if (!cases[i].ignoredKey.empty()) {
+      ASSERT_TRUE(terminals[i]->WaitForKeyMode());
+      terminals[i]->Send(cases[i].ignoredKey);
+    }
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Prompted result = Finish(*terminals[i]);
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_EQ(result.out, cases[i].out) << cases[i].what;
+    EXPECT_EQ(result.status, 6) << cases[i].what;
+    // The deadline is a whole second: one second, give or take half of one.
+    EXPECT_GT(seconds, 0.4) << cases[i].what;
+    EXPECT_LT(seconds, 2.2) << cases[i].what;
+  }
+}
+
+struct OptionErrorCase {
+  std::vector<std::string> args;
+  std::string message;
+};
+
+TEST(PrymOptionErrorTest, WritesTheMessageAndTheHintAndExitsWithOne) {
+  std::string fiftyOne = "/k:";
+  for (char c = 'A'; c <= 'Z'; ++c) fiftyOne += std::string(1, c) + ",";
+  for (char c = '0'; c <= '9'; ++c) fiftyOne += std::string(1, c) + ",";
+  for (int f = 1; f <= 10; ++f) fiftyOne += "F" + std::to_string(f) + ",";
+  fiftyOne += "ESC,TAB,CR,UP,DN";
+  const std::string range = "/T:d,n: Timeout seconds n must be from 1 to 117951676";
+  const std::string row = "@row,col: Error in row or row > crtheight";
+  const std::string column = "@row,col: Error in col or col > crtwidth";
+  const OptionErrorCase cases[] = {
+      {{"/k:%"}, "/K: Single keys other than alphabetic and numeric must be named"},
+      {{"/k:A,%,B"}, "/K: Single keys other than alphabetic and numeric must be named"},
+      {{"/k:FOO"}, "/K: Undefined key name specified: FOO"},
+      {{"/k:a,undef"}, "/K: Undefined key name specified: UNDEF"},
+      {{"/k:128"}, "/K: Undefined key name specified: 128"},
+      {{fiftyOne}, "/K: More than 50 key names specified"},
+      {{"/t:NO"}, "/T:d,n: Either the timeout string or the timeout seconds is missing."},
+      {{"/t:NO,"}, "/T:d,n: Missing timeout seconds n"},
+      {{"/t:NO,0"}, range},
+      {{"/t:NO,x"}, range},
+      {{"/t:NO,-5"}, range},
+      {{"/t:NO,117951677"}, range},
+      {{"/@5"}, "/@row,col: missing one or more parameters"},
+      {{"/@0,10"}, row},
+      {{"/@26,10"}, row},
+      {{"/@99,10"}, row},
+      {{"/@x,10"}, row},
+      {{"/@5,0"}, column},
+      {{"/@5,"}, column},
+      {{"/@5,81"}, column},
+      {{"/@5,256"}, column},
+      // The first fault ends the run: the list, then the timeout, then the position.
+      {{"/@0,0", "/t:NO", "/k:%"}, "/K: Single keys other than alphabetic and numeric must be named"},
+      {{"/@0,0", "/t:NO"}, "/T:d,n: Either the timeout string or the timeout seconds is missing."},
+  };
+  for (const OptionErrorCase& c : cases) {
+    std::unique_ptr<e2e::Terminal> terminal = StartPrym(c.args);
+    Prompted result = Finish(*terminal);
+    EXPECT_EQ(result.out, c.message + "\r\n" + HelpHint) << c.args[0];
+    EXPECT_EQ(result.status, 1) << c.args[0];
+    EXPECT_EQ(result.screen, "") << c.args[0];  // no prompt, no cursor change
+  }
+}
+
+TEST(PrymOptionErrorTest, TheSwitchReadersOwnErrorsHaveNoHint) {
+  const OptionErrorCase cases[] = {
+      {{"/k:\"a,b"}, "Missing closing quote in option"},
+      {{std::string(130, 'x')}, "Command line too long"},
+  };
+  for (const OptionErrorCase& c : cases) {
+    std::unique_ptr<e2e::Terminal> terminal = StartPrym(c.args);
+    Prompted result = Finish(*terminal);
+    EXPECT_EQ(result.out, c.message + "\r\n") << c.args[0];
+    EXPECT_EQ(result.status, 1) << c.args[0];
+  }
+}
+
+TEST(PrymOptionErrorTest, TheLimitsOfTheSwitchesAreAccepted) {
+  const std::vector<std::string> cases[] = {
+      {"/t:NO,117951676"}, {"/@25,80"}, {"/@1,1"}, {"/k:ENTER,DEL,NUL,CTRLINS,a,Z,0"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    Prompted result = PressKey(args, "\r");
+    EXPECT_EQ(result.status, 0) << args[0] << result.out;
+  }
+  // A larger terminal has a larger screen.
+  std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/@50,132", "Here"}, {}, 50, 132);
+  ASSERT_TRUE(terminal->WaitForKeyMode());
+  terminal->Send("a");
+  Prompted result = Finish(*terminal);
+  EXPECT_EQ(result.screen, "\x1b[50;132HHere");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(PrymPromptTest, ShowsThePromptOnTheScreenAndAnEmptyLineBeforeTheName) {
+  const struct {
+    std::vector<std::string> args;
+    std::string screen;
+    std::string out;
+  } cases[] = {
+      {{"/@5,10", "Name?"}, "\x1b[5;10HName?", "\r\nA\r\n"},
+      {{"Name?", "/@5,10"}, "\x1b[5;10HName?", "\r\nA\r\n"},
+      {{"Press", "any", "key"}, "Press any key", "\r\nA\r\n"},
+      {{"\"  Name?  \""}, "  Name?  ", "\r\nA\r\n"},
+      {{"  Name?  "}, "  Name?  ", "\r\nA\r\n"},  // the shell took the user's quotes
+      {{"\"Say \"\"hi\"\"\"\"\""}, "Say \"hi\"", "\r\nA\r\n"},
+      {{"\""}, "\"", "\r\nA\r\n"},
+      {{"Go", "/x"}, "Go /x", "\r\nA\r\n"},
+      {{"Hello", "/VERSION"}, "Hello /VERSION", "\r\nA\r\n"},
+      {{"\"Press Y/S\""}, "Press Y", "\r\na\r\n"},  // /S is taken as a switch
+      {{"\"\""}, HideCursor + ShowCursor, "A\r\n"},  // an empty prompt is none
+  };
+  for (const auto& c : cases) {
+    Prompted result = PressKey(c.args, "a");
+    EXPECT_EQ(result.screen, c.screen) << c.args[0];
+    EXPECT_EQ(result.out, c.out) << c.args[0];
+    EXPECT_EQ(result.status, 0) << c.args[0];
+  }
+}
+
+TEST(PrymPromptTest, WithoutAPromptHidesTheCursorOnlyWhileItWaits) {
+  std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/k:A"});
+  ASSERT_TRUE(terminal->WaitForKeyMode());
+  ASSERT_TRUE(terminal->WaitFor(HideCursor));
+  terminal->Send("b");
+  ASSERT_TRUE(terminal->WaitFor(HideCursor + ShowCursor + HideCursor));  // b was read and dropped
+  EXPECT_EQ(terminal->Wait(300), -1);
+  terminal->Send("a");
+  Prompted result = Finish(*terminal);
+  EXPECT_EQ(result.screen, HideCursor + ShowCursor + HideCursor + ShowCursor);
+  EXPECT_EQ(result.out, "A\r\n");
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(text.substr(at, end - at));
+  }
+  lines.push_back(text.substr(at));
+  return lines;
+}
+
+TEST(PrymReportsTest, HelpAndVersion) {
+  std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/t:NO", "/?"});  // /? before any other switch
+  Prompted help = Finish(*terminal);
+  EXPECT_EQ(help.status, 0);
+  std::vector<std::string> lines = Lines(help.out);
+  ASSERT_EQ(lines.size(), 24u) << help.out;
+  EXPECT_EQ(lines[0].substr(0, 10), "Prym 0.03 ");
+  EXPECT_EQ(lines[5], "Syntax:    PRYM switches text");
+  EXPECT_EQ(lines[23], "  0 - normal exit;  1 - option error;  5 - Esc was pressed;  6 - Timeout");
+  EXPECT_EQ(help.screen, "\x1b[H\x1b[2J");
+
+  const std::vector<std::string> versions[] = {{"/VERSION"}, {"/version"}, {"/Version", "/?"}, {"/VERSION", "/t:NO"}};
+  for (const std::vector<std::string>& args : versions) {
+    terminal = StartPrym(args);
+    Prompted version = Finish(*terminal);
+    EXPECT_EQ(version.out, "PRYM003\r\n") << args[0];
+    EXPECT_EQ(version.status, 0) << args[0];
+  }
+}
+
+TEST(PrymReportsTest, KeyListPausesAfterEachPageForOneBurstOfKeys) {
+  std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/keys"});
+  const std::string heading = "     Name Code     Name Code     Name Code     Name Code\r\n";
+  ASSERT_TRUE(terminal->WaitForOutput("-More-"));
+  EXPECT_EQ(terminal->Wait(300), -1);  // waits for a key
+  std::vector<std::string> firstPage = Lines(terminal->Output());
+  ASSERT_EQ(firstPage.size(), 24u);  // banner, heading, 21 entry lines, the marker
+  EXPECT_EQ(firstPage[2], "       NUL   0     CTRLA  30     CTRLB  48     CTRLC  46");
+  EXPECT_EQ(firstPage[23], "-More-");
+  ASSERT_TRUE(terminal->WaitForKeyMode());
+  terminal->Send("abc" + F1);  // one burst turns one page
+  ASSERT_TRUE(terminal->WaitForOutput("-More-" + heading));
+  ASSERT_TRUE(terminal->WaitForOutput("ALTF3 106\r\n-More-"));
+  EXPECT_EQ(terminal->Wait(300), -1);
+  terminal->Send("x");
+  Prompted result = Finish(*terminal);
+  EXPECT_EQ(result.status, 0);
+  std::vector<std::string> lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 1u + 3u + 58u + 1u) << result.out;  // the last line ends the output
+  const std::string markedHeading = "-More-" + heading.substr(0, heading.size() - 2);
+  EXPECT_EQ(lines[23], markedHeading);
+  EXPECT_EQ(lines[45], markedHeading);
+  EXPECT_EQ(lines[61], "  CTRLPGUP 132   CTRLINS  82");
+  EXPECT_EQ(lines[62], "");
+  EXPECT_EQ(result.screen.substr(0, 7), "\x1b[H\x1b[2J");
+  EXPECT_EQ(result.screen.substr(7), "\r\x1b[K\r\x1b[K");  // each marker's row cleared after its key
+  EXPECT_EQ(result.settingsAfter, result.settingsBefore);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A block of the given size: the strings, then free bytes that are not zero.
+std::string Block(size_t size, const std::string& strings) {
+  std::string bytes(size, '#');
+  bytes.replace(0, strings.size(), strings);
+  return bytes;
+}
+
+class PrymSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/prym-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    file_ = dir_ + "/master.env";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<std::string> Env() const { return {"MASTERENV=" + file_}; }
+
+  std::string dir_;
+  std::string file_;
+};
+
+const std::string Strings = "COMSPEC=/bin/sh\0KEY=OLD\0PATH=/bin\0\0"s;
+
+TEST_F(PrymSetTest, StoresTheKeyNameInTheMasterEnvironment) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string key;
+    std::string out;
+    int status;
+    std::string strings;  // the block's strings afterwards
+  } cases[] = {
+      {"a key", {"/set:KEY"}, "x", "", 0, "COMSPEC=/bin/sh\0PATH=/bin\0KEY=X\0\0"s},
+      {"a new variable", {"/set:answer"}, F1, "", 0, Strings.substr(0, Strings.size() - 1) + "ANSWER=F1\0\0"s},
+      {"with a prompt only the empty line", {"/set:KEY", "Go"}, "a", "\r\n", 0,
+       "COMSPEC=/bin/sh\0PATH=/bin\0KEY=A\0\0"s},
+      {"Esc", {"/set:KEY"}, Esc, "", 5, "COMSPEC=/bin/sh\0PATH=/bin\0KEY=ESC\0\0"s},
+      {"an empty name writes the key", {"/set:\"\""}, "a", "A\r\n", 0, Strings},
+  };
+  for (const auto& c : cases) {
+    WriteFile(file_, Block(64, Strings));
+    Prompted result = PressKeys(c.args, {c.key}, Env());
+    EXPECT_EQ(result.out, c.out) << c.what;
+    EXPECT_EQ(result.status, c.status) << c.what;
+    EXPECT_EQ(ReadFile(file_), Block(64, c.strings)) << c.what;
+  }
+}
+
+TEST_F(PrymSetTest, TheEmptyDefaultOfATimeoutDeletesTheVariable) {
+  WriteFile(file_, Block(64, Strings));
+  std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/set:KEY", "/t:,1"}, Env());
+  Prompted result = Finish(*terminal);
+  EXPECT_EQ(result.status, 6);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(ReadFile(file_), Block(64, "COMSPEC=/bin/sh\0PATH=/bin\0\0"s));
+}
+
+TEST_F(PrymSetTest, AFullEnvironmentIsAnErrorAndTheOldDefinitionIsGone) {
+  // Without KEY=OLD, 11 bytes are free: KEY=CTRLPGUP and its zero take 13.
+  WriteFile(file_, Block(32, "PATH=/usr/bin:/bin\0KEY=OLD\0\0"s));
+  Prompted result = PressKeys({"/set:KEY"}, {"\x1b[5;5~"}, Env());
+  EXPECT_EQ(result.out, "PRYM: Environment full\r\n" + HelpHint);
+  EXPECT_EQ(result.status, 1);
+  std::string block = ReadFile(file_);
+  EXPECT_EQ(block.size(), 32u);
+  EXPECT_EQ(block.substr(0, 20), "PATH=/usr/bin:/bin\0\0"s);
+}
+
+TEST_F(PrymSetTest, AnUnusableFileIsAnEnvironmentError) {
+  fs::create_directory(dir_ + "/folder");
+  WriteFile(dir_ + "/odd", std::string(20, '\0'));
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {dir_ + "/folder", "PRYM: Not a regular file: " + dir_ + "/folder"},
+      {dir_ + "/odd", "PRYM: Size is not a multiple of 16 from 16 to 32768 bytes: " + dir_ + "/odd"},
+      {dir_ + "/missing/master.env", "PRYM: " + dir_ + "/missing/master.env: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    Prompted result = PressKeys({"/set:KEY"}, {"a"}, {"MASTERENV=" + c.file});
+    EXPECT_EQ(result.out, c.message + "\r\n" + HelpHint) << c.file;
+    EXPECT_EQ(result.status, 1) << c.file;
+  }
+  EXPECT_EQ(ReadFile(dir_ + "/odd"), std::string(20, '\0'));
+}
+
+TEST_F(PrymSetTest, AnOptionErrorLeavesTheEnvironmentAlone) {
+  WriteFile(file_, Block(64, Strings));
+  std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/set:KEY", "/t:NO"}, Env());
+  Prompted result = Finish(*terminal);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(ReadFile(file_), Block(64, Strings));
+}
+
+TEST(PrymTerminalTest, LeavesTheTerminalAndTheCursorAsFound) {
+  enum class End { Key, Timeout, OptionError, Terminated };
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    End end;
+    int status;
+  } cases[] = {
+      {"a key", {}, End::Key, 0},
+      {"a key after a prompt", {"Go"}, End::Key, 0},
+      {"a timeout", {"/t:,1"}, End::Timeout, 6},
+      {"an option error", {"/t:,0"}, End::OptionError, 1},
+      {"SIGTERM while waiting", {}, End::Terminated, 128 + SIGTERM},
+      {"SIGTERM while waiting after a prompt", {"Go"}, End::Terminated, 128 + SIGTERM},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<e2e::Terminal> terminal = StartPrym(c.args);
+    if (c.end == End::Key || c.end == End::Terminated) {
+      ASSERT_TRUE(terminal->WaitForKeyMode()) << c.what;
+      EXPECT_NE(terminal->Settings(), terminal->InitialSettings()) << c.what;
+      if (c.args.empty()) {
+        ASSERT_TRUE(terminal->WaitFor(HideCursor)) << c.what;
+      }
+    }
+    if (c.end == End::Key) terminal->Send("a");
+    if (c.end == End::Terminated) terminal->Signal(SIGTERM);
+    Prompted result = Finish(*terminal);
+    EXPECT_EQ(result.status, c.status) << c.what;
+    EXPECT_EQ(result.settingsAfter, result.settingsBefore) << c.what;
+    EXPECT_TRUE(CursorLeftVisible(result.screen)) << c.what;
+  }
+}
+
+TEST(PrymWithoutTerminalTest, TheStandardInputStandsInForTheKeyboard) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+  } cases[] = {
+      {"a key", {}, "y", "Y\r\n", "", 0},
+      {"F1", {}, F1 + "abc", "F1\r\n", "", 0},
+      {"the prompt goes to the standard error", {"Go"}, "a", "\r\nA\r\n", "Go", 0},
+      {"an ended input", {}, "", "PRYM: No key can be read: the keyboard input has ended.\r\n", "", 1},
+      {"an input that ends before a listed key", {"/k:A"}, "bc",
+       "PRYM: No key can be read: the keyboard input has ended.\r\n", "", 1},
+      {"an ended input with a timeout waits for it", {"/t:T,1"}, "", "T\r\n", "", 6},
+  };
+  for (const auto& c : cases) {
+    e2e::RunOptions options;
+    options.input = c.input;
+    auto start = Clock::now();
+    e2e::Result result = e2e::Run(Prym, c.args, options);
+    EXPECT_EQ(result.out, c.out) << c.what;
+    EXPECT_EQ(result.err, c.err) << c.what;
+    EXPECT_EQ(result.status, c.status) << c.what;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << c.what;
+  }
+}
+
+}  // namespace
