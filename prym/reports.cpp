@@ -63,7 +63,9 @@ void WriteKeyListEntry(const KeyNameEntry& entry) {
 void PauseForKey() {
   Output.Write("-More-");
   Output.Flush();
-  SetIdleThreshold(1);  // a wait for a key gives the processor away every tick
+  // Every turn: on the host giving the processor away sleeps until the next
+  // tick or key, so a turn that kept it would spin through the rest of the tick.
+  SetIdleThreshold(0);
   while (!KeyAvailable() && KeysCanCome()) ReleaseTimeSlice();
   while (KeyAvailable()) ReadKeyPress();
   console::Write("\r");
