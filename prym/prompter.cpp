@@ -47,7 +47,11 @@ struct KeyAlias {
 };
 constexpr KeyAlias KeyAliases[] = {
     {"NUL", 0, 3},  // Ctrl+2, the key that types the NUL character
-    {"BKS", 8, 0},     {"TAB", 9, 0}, {"LF", 10, 0}, {"CR", 13, 0}, {"ENTER", 13, 0},
+    {"BKS", 8, 0},
+    {"TAB", 9, 0},
+    {"LF", 10, 0},
+    {"CR", 13, 0},
+    {"ENTER", 13, 0},
     {"CTRLINS", 0, 82},
 };
 
