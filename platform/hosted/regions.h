@@ -5,6 +5,8 @@
 // out memory of its own.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace hosted {
@@ -29,5 +31,10 @@ void HideMasterEnvironment();
 // entries (NAME=value, each ended by a zero byte) and the empty string that
 // ends it, at most 0FFF0h bytes.
 std::vector<uint8_t> OwnEnvironmentBlock();
+
+// An environment block of the host's entries, in their order: each entry
+// whole while it fits into the block, and `comspec` (a whole COMSPEC=
+// entry) after them when none of them is named COMSPEC.
+std::vector<uint8_t> EnvironmentBlockOf(const std::vector<std::string>& entries, std::string_view comspec);
 
 }  // namespace hosted

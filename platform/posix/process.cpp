@@ -45,13 +45,6 @@ class IgnoredInterrupts {
 
 }  // namespace
 
-uint16_t ResizeOwnBlock(uint16_t, uint16_t& largest) {
-  largest = 0xFFFF;
-  return 0;
-}
-
-uint16_t ProgramImageParagraphs() { return 0x10; }
-
 uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail, StartedNotice started) {
   char tail[256];
   size_t length = commandTail[0];

@@ -20,13 +20,6 @@ BOOL WINAPI KeepInterruptsForTheChild(DWORD event) {
 
 }  // namespace
 
-uint16_t ResizeOwnBlock(uint16_t, uint16_t& largest) {
-  largest = 0xFFFF;
-  return 0;
-}
-
-uint16_t ProgramImageParagraphs() { return 0x10; }
-
 // The path comes in the OEM code page, as the environment block holds it;
 // the tail in the code page the command tail was typed in.
 uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail, StartedNotice started) {
