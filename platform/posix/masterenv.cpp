@@ -1,40 +1,28 @@
-// The master environment on the host: a file holding the bytes of the root
-// command processor's environment block, changed only under an exclusive
-// lock and replaced atomically.
+// The master environment's file on POSIX: in a private folder of the user
+// unless MASTERENV names it, reached through the folder's descriptor
+// without following symbolic links, locked through a file beside it and
+// replaced atomically.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/memory.h"
-#include "platform/hosted/regions.h"
+#include "platform/hosted/masterfile.h"
 
 namespace {
 
-using Result = memory::MasterEnvironmentResult;
+using Result = hosted::MasterFileResult;
+using hosted::HostFailure;
+using hosted::SetMasterFilePath;
 
-constexpr size_t DefaultBlockSize = 1024;
-constexpr size_t MaxBlockSize = 32768;
-
-std::string path;  // for messages
-int hostError = 0;
 int folderFd = -1;
 int lockFd = -1;
 std::string baseName;
 mode_t fileMode = 0600;
-std::vector<uint8_t> region;  // the MCB paragraph, then the block
-std::vector<uint8_t> original;
-bool isOpen = false;
-
-Result Fail(int error) {
-  hostError = error;
-  return Result::HostError;
-}
 
 void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -69,7 +57,7 @@ Result OpenDefaultFolder() {
   if (runtime != nullptr && runtime[0] == '/') {
     folderFd = OpenFolderNoFollow(runtime);
     if (folderFd >= 0 && IsPrivateFolder(folderFd, true)) {
-      path = std::string(runtime) + "/" + baseName;
+      SetMasterFilePath(std::string(runtime) + "/" + baseName);
       return Result::Ok;
     }
     CloseFd(folderFd);
@@ -77,49 +65,30 @@ Result OpenDefaultFolder() {
   const char* tmp = std::getenv("TMPDIR");
   std::string folder = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
   folder += "/menv-" + std::to_string(long(::geteuid()));
-  path = folder;
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return Fail(errno);
+  SetMasterFilePath(folder);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return HostFailure(errno);
   folderFd = OpenFolderNoFollow(folder);
   if (folderFd < 0) {
     // A symbolic link or something other than a folder in its place.
     if (errno == ELOOP || errno == ENOTDIR) return Result::UnsafeFolder;
-    return Fail(errno);
+    return HostFailure(errno);
   }
   if (!IsPrivateFolder(folderFd, false)) {
     CloseFd(folderFd);
     return Result::UnsafeFolder;
   }
-  path = folder + "/" + baseName;
+  SetMasterFilePath(folder + "/" + baseName);
   return Result::Ok;
 }
 
 Result OpenNamedFolder(const std::string& file) {
-  path = file;
+  SetMasterFilePath(file);
   size_t slash = file.rfind('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
   baseName = slash == std::string::npos ? file : file.substr(slash + 1);
   if (baseName.empty()) return Result::NotARegularFile;
   folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  return folderFd < 0 ? Fail(errno) : Result::Ok;
-}
-
-Result TakeLock() {
-  std::string lockName = baseName + ".lock";
-  lockFd = ::openat(folderFd, lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (lockFd < 0) {
-    if (errno == ELOOP) {
-      path += ".lock";
-      return Result::SymbolicLink;
-    }
-    return Fail(errno);
-  }
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  while (::fcntl(lockFd, F_SETLKW, &lock) != 0) {
-    if (errno != EINTR) return Fail(errno);
-  }
-  return Result::Ok;
+  return folderFd < 0 ? HostFailure(errno) : Result::Ok;
 }
 
 bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
@@ -133,14 +102,42 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
   return true;
 }
 
+}  // namespace
+
+namespace hosted {
+
+MasterFileResult LocateMasterFile() {
+  const char* named = std::getenv("MASTERENV");
+  return named != nullptr && *named != '\0' ? OpenNamedFolder(named) : OpenDefaultFolder();
+}
+
+MasterFileResult LockMasterFile() {
+  std::string lockName = baseName + ".lock";
+  lockFd = ::openat(folderFd, lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (lockFd < 0) {
+    if (errno == ELOOP) {
+      SetMasterFilePath(std::string(memory::MasterEnvironmentPath()) + ".lock");
+      return Result::SymbolicLink;
+    }
+    return HostFailure(errno);
+  }
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  while (::fcntl(lockFd, F_SETLKW, &lock) != 0) {
+    if (errno != EINTR) return HostFailure(errno);
+  }
+  return Result::Ok;
+}
+
 // A new file beside the old one, renamed over it: readers and a crash see
 // the old block or the new one, never a mixture. Only the lock's holder
 // writes the new file, so one left by a crashed writer can go.
-Result ReplaceFile(const uint8_t* bytes, size_t size) {
+MasterFileResult ReplaceMasterFile(const uint8_t* bytes, size_t size) {
   std::string newName = baseName + ".new";
   ::unlinkat(folderFd, newName.c_str(), 0);
   int fd = ::openat(folderFd, newName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return Fail(errno);
+  if (fd < 0) return HostFailure(errno);
   bool written = WriteAll(fd, bytes, size) && ::fchmod(fd, fileMode) == 0 && ::fsync(fd) == 0;
   int error = errno;
   if (::close(fd) != 0 && written) {
@@ -153,24 +150,24 @@ Result ReplaceFile(const uint8_t* bytes, size_t size) {
   }
   if (written) error = errno;
   ::unlinkat(folderFd, newName.c_str(), 0);
-  return Fail(error);
+  return HostFailure(error);
 }
 
-Result ReadBlock(std::vector<uint8_t>& block) {
+MasterFileResult ReadMasterFile(std::vector<uint8_t>& block, bool& missing) {
   int fd = ::openat(folderFd, baseName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
+  missing = fd < 0 && errno == ENOENT;
+  if (missing) {
     fileMode = 0600;
-    block.assign(DefaultBlockSize, 0);
-    return ReplaceFile(block.data(), block.size());
+    return Result::Ok;
   }
-  if (fd < 0) return errno == ELOOP ? Result::SymbolicLink : Fail(errno);
+  if (fd < 0) return errno == ELOOP ? Result::SymbolicLink : HostFailure(errno);
   struct stat st;
   Result result = Result::Ok;
   if (::fstat(fd, &st) != 0) {
-    result = Fail(errno);
+    result = HostFailure(errno);
   } else if (!S_ISREG(st.st_mode)) {
     result = Result::NotARegularFile;
-  } else if (st.st_size < 16 || st.st_size > off_t(MaxBlockSize) || st.st_size % 16 != 0) {
+  } else if (st.st_size < 0 || !IsMasterBlockSize(uint64_t(st.st_size))) {
     result = Result::BadSize;
   } else {
     fileMode = st.st_mode & 07777;
@@ -180,7 +177,7 @@ Result ReadBlock(std::vector<uint8_t>& block) {
       ssize_t n = ::read(fd, block.data() + done, block.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        result = Fail(errno);
+        result = HostFailure(errno);
         break;
       }
       if (n == 0) {
@@ -194,48 +191,9 @@ Result ReadBlock(std::vector<uint8_t>& block) {
   return result;
 }
 
-void Release() {
+void ReleaseMasterFile() {
   CloseFd(lockFd);
   CloseFd(folderFd);
 }
 
-}  // namespace
-
-namespace memory {
-
-MasterEnvironmentResult OpenMasterEnvironment() {
-  if (isOpen) return Result::Ok;
-  hostError = 0;
-  const char* named = std::getenv("MASTERENV");
-  Result result = named != nullptr && *named != '\0' ? OpenNamedFolder(named) : OpenDefaultFolder();
-  if (result == Result::Ok) result = TakeLock();
-  std::vector<uint8_t> block;
-  if (result == Result::Ok) result = ReadBlock(block);
-  if (result != Result::Ok) {
-    Release();
-    return result;
-  }
-  region = hosted::BlockWithMcb(block, hosted::RootPspSegment);
-  original = std::move(block);
-  hosted::ShowMasterEnvironment(region);
-  isOpen = true;
-  return Result::Ok;
-}
-
-MasterEnvironmentResult CloseMasterEnvironment() {
-  if (!isOpen) return Result::Ok;
-  isOpen = false;
-  hosted::HideMasterEnvironment();
-  Result result = Result::Ok;
-  if (!std::equal(original.begin(), original.end(), region.begin() + 16)) {
-    result = ReplaceFile(region.data() + 16, original.size());
-  }
-  Release();
-  return result;
-}
-
-const char* MasterEnvironmentPath() { return path.c_str(); }
-
-int MasterEnvironmentHostError() { return hostError; }
-
-}  // namespace memory
+}  // namespace hosted

@@ -1,42 +1,31 @@
-// The master environment on Windows: a file holding the bytes of the root
-// command processor's environment block, changed only under an exclusive
-// lock and replaced atomically. Without MASTERENV it lies in the user's
-// local application data folder, which only the user may open.
+// The master environment's file on Windows, locked through a file beside it,
+// replaced atomically, reached through no link. Without MASTERENV it lies
+// in the user's local application data folder, which only the user may
+// open.
 #include <windows.h>
 #include <shlobj.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/memory.h"
-#include "platform/hosted/regions.h"
+#include "platform/hosted/masterfile.h"
 #include "platform/windows/winconsole.h"
 
 namespace {
 
-using Result = memory::MasterEnvironmentResult;
-
-constexpr size_t DefaultBlockSize = 1024;
-constexpr size_t MaxBlockSize = 32768;
+using Result = hosted::MasterFileResult;
 
 std::wstring path;
-std::string pathText;  // the path in the OEM code page, for messages
-int hostError = 0;
 HANDLE lockFile = INVALID_HANDLE_VALUE;
-std::vector<uint8_t> region;  // the MCB paragraph, then the block
-std::vector<uint8_t> original;
-bool isOpen = false;
 
-Result Fail(DWORD error) {
-  hostError = windows::ErrnoOf(error);
-  return Result::HostError;
-}
+Result Fail(DWORD error) { return hosted::HostFailure(windows::ErrnoOf(error)); }
 
+// Messages name it in the OEM code page.
 void SetPath(const std::wstring& file) {
   path = file;
   std::vector<char> text(file.size() * 2 + 1);
-  pathText.assign(text.data(), windows::ToCodePage(CP_OEMCP, file.data(), int(file.size()), text.data(), text.size()));
+  hosted::SetMasterFilePath(
+      std::string(text.data(), windows::ToCodePage(CP_OEMCP, file.data(), int(file.size()), text.data(), text.size())));
 }
 
 // The login session's own file, as each session of the user has its own.
@@ -55,7 +44,27 @@ Result DefaultPath() {
   return Result::Ok;
 }
 
-Result NamedPath() {
+// A link of any kind (symbolic link, junction) in place of the file.
+bool IsLink(const std::wstring& file) {
+  DWORD attributes = GetFileAttributesW(file.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool WriteAll(HANDLE file, const uint8_t* bytes, size_t size) {
+  while (size > 0) {
+    DWORD done = 0;
+    if (!WriteFile(file, bytes, DWORD(size), &done, nullptr) || done == 0) return false;
+    bytes += done;
+    size -= done;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace hosted {
+
+MasterFileResult LocateMasterFile() {
   DWORD size = GetEnvironmentVariableW(L"MASTERENV", nullptr, 0);
   if (size <= 1) return DefaultPath();
   std::wstring named(size, L'\0');
@@ -65,13 +74,7 @@ Result NamedPath() {
   return last == L'\\' || last == L'/' || last == L':' ? Result::NotARegularFile : Result::Ok;
 }
 
-// A link of any kind (symbolic link, junction) in place of the file.
-bool IsLink(const std::wstring& file) {
-  DWORD attributes = GetFileAttributesW(file.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
-Result TakeLock() {
+MasterFileResult LockMasterFile() {
   std::wstring lockName = path + L".lock";
   if (IsLink(lockName)) {
     SetPath(lockName);
@@ -85,20 +88,10 @@ Result TakeLock() {
   return Result::Ok;
 }
 
-bool WriteAll(HANDLE file, const uint8_t* bytes, size_t size) {
-  while (size > 0) {
-    DWORD done = 0;
-    if (!WriteFile(file, bytes, DWORD(size), &done, nullptr) || done == 0) return false;
-    bytes += done;
-    size -= done;
-  }
-  return true;
-}
-
 // A new file beside the old one, moved over it: readers and a crash see the
 // old block or the new one, never a mixture. Only the lock's holder writes
 // the new file, so one left by a crashed writer can go.
-Result ReplaceFile(const uint8_t* bytes, size_t size) {
+MasterFileResult ReplaceMasterFile(const uint8_t* bytes, size_t size) {
   std::wstring newName = path + L".new";
   HANDLE file = CreateFileW(newName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -115,15 +108,16 @@ Result ReplaceFile(const uint8_t* bytes, size_t size) {
   return Fail(error);
 }
 
-Result ReadBlock(std::vector<uint8_t>& block) {
+MasterFileResult ReadMasterFile(std::vector<uint8_t>& block, bool& missing) {
+  missing = false;
   if (IsLink(path)) return Result::SymbolicLink;
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) {
-      block.assign(DefaultBlockSize, 0);
-      return ReplaceFile(block.data(), block.size());
+      missing = true;
+      return Result::Ok;
     }
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -137,7 +131,7 @@ Result ReadBlock(std::vector<uint8_t>& block) {
     result = Result::NotARegularFile;
   } else if (!GetFileSizeEx(file, &size)) {
     result = Fail(GetLastError());
-  } else if (size.QuadPart < 16 || size.QuadPart > LONGLONG(MaxBlockSize) || size.QuadPart % 16 != 0) {
+  } else if (size.QuadPart < 0 || !IsMasterBlockSize(uint64_t(size.QuadPart))) {
     result = Result::BadSize;
   } else {
     block.assign(size_t(size.QuadPart), 0);
@@ -159,47 +153,9 @@ Result ReadBlock(std::vector<uint8_t>& block) {
   return result;
 }
 
-void Release() {
+void ReleaseMasterFile() {
   if (lockFile != INVALID_HANDLE_VALUE) CloseHandle(lockFile);  // the lock goes with the handle
   lockFile = INVALID_HANDLE_VALUE;
 }
 
-}  // namespace
-
-namespace memory {
-
-MasterEnvironmentResult OpenMasterEnvironment() {
-  if (isOpen) return Result::Ok;
-  hostError = 0;
-  Result result = NamedPath();
-  if (result == Result::Ok) result = TakeLock();
-  std::vector<uint8_t> block;
-  if (result == Result::Ok) result = ReadBlock(block);
-  if (result != Result::Ok) {
-    Release();
-    return result;
-  }
-  region = hosted::BlockWithMcb(block, hosted::RootPspSegment);
-  original = std::move(block);
-  hosted::ShowMasterEnvironment(region);
-  isOpen = true;
-  return Result::Ok;
-}
-
-MasterEnvironmentResult CloseMasterEnvironment() {
-  if (!isOpen) return Result::Ok;
-  isOpen = false;
-  hosted::HideMasterEnvironment();
-  Result result = Result::Ok;
-  if (!std::equal(original.begin(), original.end(), region.begin() + 16)) {
-    result = ReplaceFile(region.data() + 16, original.size());
-  }
-  Release();
-  return result;
-}
-
-const char* MasterEnvironmentPath() { return pathText.c_str(); }
-
-int MasterEnvironmentHostError() { return hostError; }
-
-}  // namespace memory
+}  // namespace hosted

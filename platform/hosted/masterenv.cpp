@@ -1,0 +1,80 @@
+// The master environment on a real host: a file holding the bytes of the
+// root command processor's environment block, read under an exclusive lock
+// and mapped with its MCB while open, written back only when it changed.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/hosted/masterfile.h"
+#include "platform/hosted/regions.h"
+#include "platform/memory.h"
+
+namespace hosted {
+namespace {
+
+std::string path;  // for messages
+int hostError = 0;
+std::vector<uint8_t> region;  // the MCB paragraph, then the block
+std::vector<uint8_t> original;
+bool isOpen = false;
+
+MasterFileResult ReadOrCreate(std::vector<uint8_t>& block) {
+  bool missing = false;
+  MasterFileResult result = ReadMasterFile(block, missing);
+  if (result != MasterFileResult::Ok || !missing) return result;
+  block.assign(DefaultMasterBlockSize, 0);
+  return ReplaceMasterFile(block.data(), block.size());
+}
+
+}  // namespace
+
+bool IsMasterBlockSize(uint64_t size) { return size >= 16 && size <= MaxMasterBlockSize && size % 16 == 0; }
+
+MasterFileResult HostFailure(int error) {
+  hostError = error;
+  return MasterFileResult::HostError;
+}
+
+void SetMasterFilePath(std::string file) { path = std::move(file); }
+
+}  // namespace hosted
+
+namespace memory {
+
+MasterEnvironmentResult OpenMasterEnvironment() {
+  using namespace hosted;
+  if (isOpen) return MasterFileResult::Ok;
+  hostError = 0;
+  MasterFileResult result = LocateMasterFile();
+  if (result == MasterFileResult::Ok) result = LockMasterFile();
+  std::vector<uint8_t> block;
+  if (result == MasterFileResult::Ok) result = ReadOrCreate(block);
+  if (result != MasterFileResult::Ok) {
+    ReleaseMasterFile();
+    return result;
+  }
+  region = BlockWithMcb(block, RootPspSegment);
+  original = std::move(block);
+  ShowMasterEnvironment(region);
+  isOpen = true;
+  return MasterFileResult::Ok;
+}
+
+MasterEnvironmentResult CloseMasterEnvironment() {
+  using namespace hosted;
+  if (!isOpen) return MasterFileResult::Ok;
+  isOpen = false;
+  HideMasterEnvironment();
+  MasterFileResult result = MasterFileResult::Ok;
+  if (!std::equal(original.begin(), original.end(), region.begin() + 16)) {
+    result = ReplaceMasterFile(region.data() + 16, original.size());
+  }
+  ReleaseMasterFile();
+  return result;
+}
+
+const char* MasterEnvironmentPath() { return hosted::path.c_str(); }
+
+int MasterEnvironmentHostError() { return hosted::hostError; }
+
+}  // namespace memory
