@@ -1,18 +1,17 @@
 #include "platform/keydecoder.h"
 
+#include "platform/pcscancodes.h"
+
 namespace {
+
+using namespace pcscancodes;
 
 constexpr uint8_t Esc = 0x1B;
 constexpr uint8_t Backspace = 8;
-constexpr uint8_t Ctrl2ScanCode = 3;  // what the PC gives for Ctrl+2, the key that sends NUL
-constexpr uint8_t ShiftTabScanCode = 15;
 
 // The PC keyboard's scan codes of the letter keys A to Z.
 constexpr uint8_t LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-constexpr uint8_t AltDigitScanCodes[10] = {129, 120, 121, 122, 123, 124, 125, 126, 127, 128};  // 0 to 9
-constexpr uint8_t AltMinusScanCode = 130;
-constexpr uint8_t AltEqualsScanCode = 131;
 
 // The characters 128 to 255 of code page 437.
 constexpr uint16_t CodePage437High[128] = {
@@ -27,40 +26,11 @@ constexpr uint16_t CodePage437High[128] = {
     0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-// The PC's scan codes of the editing and cursor keys, plain (Shift changes
-// nothing), with Ctrl and with Alt. Ctrl+Ins gives Ins's code, as the key
-// name table has it.
-struct EditingKey {
-  uint8_t plain, ctrl, alt;
-};
-constexpr EditingKey Home{71, 119, 151}, Up{72, 141, 152}, PgUp{73, 132, 153}, Left{75, 115, 155},
-    Right{77, 116, 157}, End{79, 117, 159}, Down{80, 145, 160}, PgDn{81, 118, 161}, Ins{82, 82, 162},
-    Del{83, 147, 163};
-
 // The modifier parameter of a sequence: 1 plus 1 for Shift, 2 for Alt, 4
 // for Ctrl, 8 for Meta (taken as Alt).
-struct Modifiers {
-  bool shift = false, alt = false, ctrl = false;
-};
 Modifiers ModifiersOf(int parameter) {
   int bits = parameter > 1 ? parameter - 1 : 0;
-  return {(bits & 1) != 0, (bits & (2 | 8)) != 0, (bits & 4) != 0};
-}
-
-// Alt wins over Ctrl and Ctrl over Shift, as on the PC.
-uint8_t EditingScanCode(const EditingKey& key, Modifiers mods) {
-  return mods.alt ? key.alt : mods.ctrl ? key.ctrl : key.plain;
-}
-
-// F1 to F10 plain at 59, with Shift at 84, Ctrl at 94, Alt at 104; F11 and
-// F12 at 133, 135, 137, 139.
-uint8_t FunctionScanCode(int number, Modifiers mods) {
-  if (number >= 11) {
-    int base = mods.alt ? 139 : mods.ctrl ? 137 : mods.shift ? 135 : 133;
-    return uint8_t(base + number - 11);
-  }
-  int base = mods.alt ? 104 : mods.ctrl ? 94 : mods.shift ? 84 : 59;
-  return uint8_t(base + number - 1);
+  return {(bits & 1) != 0, (bits & 4) != 0, (bits & (2 | 8)) != 0};
 }
 
 // The key of "CSI n ~": 0 when n names none.
@@ -222,9 +192,9 @@ void KeyDecoder::EmitCsi(uint8_t final) {
       break;
     case '~': scanCode = TildeScanCode(parameters_[0], mods); break;
     // rxvt gives the modifier in the final byte.
-    case '$': scanCode = TildeScanCode(parameters_[0], {true, false, false}); break;
-    case '^': scanCode = TildeScanCode(parameters_[0], {false, false, true}); break;
-    case '@': scanCode = TildeScanCode(parameters_[0], {true, false, true}); break;
+    case '$': scanCode = TildeScanCode(parameters_[0], {.shift = true}); break;
+    case '^': scanCode = TildeScanCode(parameters_[0], {.ctrl = true}); break;
+    case '@': scanCode = TildeScanCode(parameters_[0], {.shift = true, .ctrl = true}); break;
     default: scanCode = CursorScanCode(final, mods); break;
   }
   if (scanCode == 0) {
@@ -252,7 +222,7 @@ void KeyDecoder::EmitSs3(uint8_t final) {
   // Older xterms put the modifier alone before the final byte.
   Modifiers mods = ModifiersOf(sequenceLength_ > 1 ? parameters_[parameterCount_ - 1] : 1);
   uint8_t scanCode = final >= 'a' && final <= 'd'  // rxvt's Ctrl with the arrows
-                         ? CursorScanCode(uint8_t(final - 'a' + 'A'), {false, false, true})
+                         ? CursorScanCode(uint8_t(final - 'a' + 'A'), {.ctrl = true})
                          : CursorScanCode(final, mods);
   if (scanCode == 0) {
     EmitUnknown();

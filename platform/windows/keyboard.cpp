@@ -5,9 +5,12 @@
 
 #include "platform/bios.h"
 #include "platform/keydecoder.h"
+#include "platform/pcscancodes.h"
 #include "platform/windows/winconsole.h"
 
 namespace {
+
+using namespace pcscancodes;
 
 constexpr uint8_t Esc = 0x1B;
 
@@ -23,44 +26,20 @@ struct Keyboard {
 };
 Keyboard keyboard;
 
-// The editing keys' scan codes, plain (Shift changes nothing), with Ctrl
-// and with Alt; Ctrl+Ins keeps Ins's code.
-struct EditingKey {
+// The editing keys by their virtual key.
+struct EditingVirtualKey {
   WORD virtualKey;
-  uint8_t plain, ctrl, alt;
+  EditingKey key;
 };
-constexpr EditingKey EditingKeys[] = {
-    {VK_HOME, 71, 119, 151}, {VK_UP, 72, 141, 152},    {VK_PRIOR, 73, 132, 153}, {VK_LEFT, 75, 115, 155},
-    {VK_RIGHT, 77, 116, 157}, {VK_END, 79, 117, 159}, {VK_DOWN, 80, 145, 160},  {VK_NEXT, 81, 118, 161},
-    {VK_INSERT, 82, 82, 162}, {VK_DELETE, 83, 147, 163},
-};
-
-// Alt with the digits row, - and =: the PC's codes 120 to 131.
-constexpr uint8_t AltDigitScanCodes[10] = {129, 120, 121, 122, 123, 124, 125, 126, 127, 128};  // 0 to 9
-constexpr uint8_t AltMinusScanCode = 130;
-constexpr uint8_t AltEqualsScanCode = 131;
-constexpr uint8_t Ctrl2ScanCode = 3;  // Ctrl+2 gives the character 0
-constexpr uint8_t ShiftTabScanCode = 15;
-
-struct Modifiers {
-  bool shift, ctrl, alt;
+constexpr EditingVirtualKey EditingKeys[] = {
+    {VK_HOME, Home},  {VK_UP, Up},     {VK_PRIOR, PgUp},  {VK_LEFT, Left},  {VK_RIGHT, Right},
+    {VK_END, End},    {VK_DOWN, Down}, {VK_NEXT, PgDn},   {VK_INSERT, Ins}, {VK_DELETE, Del},
 };
 
 Modifiers ModifiersOf(DWORD state) {
   bool ctrl = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
   bool alt = (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
   return {(state & SHIFT_PRESSED) != 0, ctrl, alt};
-}
-
-// F1 to F10 plain at 59, with Shift at 84, Ctrl at 94, Alt at 104; F11 and
-// F12 at 133, 135, 137, 139.
-uint8_t FunctionScanCode(int number, Modifiers mods) {
-  if (number >= 11) {
-    int base = mods.alt ? 139 : mods.ctrl ? 137 : mods.shift ? 135 : 133;
-    return uint8_t(base + number - 11);
-  }
-  int base = mods.alt ? 104 : mods.ctrl ? 94 : mods.shift ? 84 : 59;
-  return uint8_t(base + number - 1);
 }
 
 bool IsModifierKey(WORD vk) {
@@ -100,10 +79,10 @@ bool KeystrokeOf(const KEY_EVENT_RECORD& key, bios::Keystroke& stroke) {
     stroke = {0, FunctionScanCode(vk - VK_F1 + 1, mods)};
     return true;
   }
-  for (const EditingKey& e : EditingKeys) {
+  for (const EditingVirtualKey& e : EditingKeys) {
     // Keypad keys with Num Lock on carry their digit: they are characters.
     if (e.virtualKey == vk && key.uChar.UnicodeChar == 0) {
-      stroke = {0, mods.alt ? e.alt : mods.ctrl ? e.ctrl : e.plain};
+      stroke = {0, EditingScanCode(e.key, mods)};
       return true;
     }
   }
