@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/hosted/window.h"
 #include "platform/posix/terminal.h"
 #include "platform/posix/ticks.h"
 
@@ -13,21 +14,6 @@ namespace {
 uint16_t cursorShape = 0x0607;  // the colour adapter's underline cursor
 
 }  // namespace
-
-uint8_t ScreenColumns() {
-  int rows, columns;
-  if (!posix::TerminalSize(rows, columns)) return 80;
-  return uint8_t(std::min(columns, 255));
-}
-
-uint16_t VideoPageBytes() {
-  int rows = 25, columns = 80;
-  posix::TerminalSize(rows, columns);
-  columns = std::min(columns, 255);
-  int modeRows = rows <= 25 ? 25 : rows <= 43 ? 43 : 50;
-  int bytes = modeRows * columns * 2;
-  return uint16_t((bytes + 255) / 256 * 256);  // the BIOS rounds the page to 256 bytes
-}
 
 uint32_t TickCount() {
   timespec now;
@@ -54,3 +40,9 @@ void SetCursorShape(uint16_t shape) {
 void SpeakerOff() {}  // a terminal has no speaker left sounding
 
 }  // namespace bios
+
+namespace hosted {
+
+bool WindowSize(int& rows, int& columns) { return posix::TerminalSize(rows, columns); }
+
+}  // namespace hosted

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/hosted/window.h"
 #include "platform/windows/ticks.h"
 #include "platform/windows/winconsole.h"
 
@@ -26,30 +27,7 @@ uint16_t ShapeOf(const CONSOLE_CURSOR_INFO& info) {
   return info.bVisible ? shape : uint16_t(shape | HiddenBit);
 }
 
-bool WindowSize(int& rows, int& columns) {
-  SMALL_RECT window;
-  if (!windows::ConsoleWindow(window)) return false;
-  rows = window.Bottom - window.Top + 1;
-  columns = window.Right - window.Left + 1;
-  return true;
-}
-
 }  // namespace
-
-uint8_t ScreenColumns() {
-  int rows, columns;
-  if (!WindowSize(rows, columns)) return 80;
-  return uint8_t(std::min(columns, 255));
-}
-
-uint16_t VideoPageBytes() {
-  int rows = 25, columns = 80;
-  WindowSize(rows, columns);
-  columns = std::min(columns, 255);
-  int modeRows = rows <= 25 ? 25 : rows <= 43 ? 43 : 50;
-  int bytes = modeRows * columns * 2;
-  return uint16_t((bytes + 255) / 256 * 256);  // the BIOS rounds the page to 256 bytes
-}
 
 uint32_t TickCount() {
   SYSTEMTIME now;
@@ -87,3 +65,15 @@ void SetCursorShape(uint16_t shape) {
 void SpeakerOff() {}  // Windows leaves no speaker sounding
 
 }  // namespace bios
+
+namespace hosted {
+
+bool WindowSize(int& rows, int& columns) {
+  SMALL_RECT window;
+  if (!windows::ConsoleWindow(window)) return false;
+  rows = window.Bottom - window.Top + 1;
+  columns = window.Right - window.Left + 1;
+  return true;
+}
+
+}  // namespace hosted
