@@ -4,33 +4,19 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "tests/e2e/harness.h"
+#include "tests/fixtures.h"
 
 namespace {
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A block of the given size: the strings, then free bytes that are not zero.
-std::string Block(size_t size, const std::string& strings) {
-  std::string bytes(size, '#');
-  bytes.replace(0, strings.size(), strings);
-  return bytes;
-}
+using fixtures::Block;
+using fixtures::ReadFile;
+using fixtures::WriteFile;
 
 class MenvTest : public ::testing::Test {
  protected:

@@ -4,19 +4,22 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/fixtures.h"
 
 namespace {
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
+using fixtures::Block;
+using fixtures::Lines;
+using fixtures::ReadFile;
+using fixtures::WriteFile;
 using Clock = std::chrono::steady_clock;
 
 const std::string Prym = e2e::Program("prym");
@@ -353,16 +356,6 @@ TEST(PrymPromptTest, WithoutAPromptHidesTheCursorOnlyWhileItWaits) {
   EXPECT_EQ(result.out, "A\r\n");
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    lines.push_back(text.substr(at, end - at));
-  }
-  lines.push_back(text.substr(at));
-  return lines;
-}
-
 TEST(PrymReportsTest, HelpAndVersion) {
   std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/t:NO", "/?"});  // /? before any other switch
   Prompted help = Finish(*terminal);
@@ -410,20 +403,6 @@ TEST(PrymReportsTest, KeyListPausesAfterEachPageForOneBurstOfKeys) {
   EXPECT_EQ(result.screen.substr(0, 7), "\x1b[H\x1b[2J");
   EXPECT_EQ(result.screen.substr(7), "\r\x1b[K\r\x1b[K");  // each marker's row cleared after its key
   EXPECT_EQ(result.settingsAfter, result.settingsBefore);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-// A block of the given size: the strings, then free bytes that are not zero.
-std::string Block(size_t size, const std::string& strings) {
-  std::string bytes(size, '#');
-  bytes.replace(0, strings.size(), strings);
-  return bytes;
 }
 
 class PrymSetTest : public ::testing::Test {

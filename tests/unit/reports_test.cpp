@@ -7,6 +7,7 @@
 #include "platform/sim/sim.h"
 #include "platform/textstream.h"
 #include "prym/reports.h"
+#include "tests/fixtures.h"
 
 namespace {
 
@@ -16,16 +17,6 @@ class ReportsTest : public ::testing::Test {
     sim::Reset();
     StartDosUtility(DosUtilityStart::Full);
     Output.BindToHandle(1, 4096);
-  }
-
-  static std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
-      lines.push_back(text.substr(at, end - at));
-    }
-    lines.push_back(text.substr(at));
-    return lines;
   }
 
   static int Count(const std::string& text, const std::string& what) {
@@ -64,7 +55,7 @@ TEST_F(ReportsTest, HelpClearsTheScreenAndWritesTwentyFourLines) {
   EXPECT_EQ(sim::Run(ShowHelp), 0);
   std::string out = sim::HandleOutput(1);
   EXPECT_EQ(out, std::string(Banner) + "\r\n" + HelpText);
-  EXPECT_EQ(Lines(out).size(), 24u);
+  EXPECT_EQ(fixtures::Lines(out).size(), 24u);
   EXPECT_EQ(out.substr(0, 10), "Prym 0.03 ");
   EXPECT_EQ(sim::ConsoleLog(), "<CLS>");
 }
@@ -81,7 +72,7 @@ TEST_F(ReportsTest, KeyListPagesThroughTheTable) {
 
   const std::string heading = "     Name Code     Name Code     Name Code     Name Code";
   std::string out = sim::HandleOutput(1);
-  std::vector<std::string> lines = Lines(out);
+  std::vector<std::string> lines = fixtures::Lines(out);
   ASSERT_EQ(lines.size(), 1u + 3 + 58 + 1);  // banner, headings, entry lines, the empty rest
   EXPECT_EQ(lines[0], Banner);
   EXPECT_EQ(lines[1], heading);
