@@ -23,8 +23,6 @@ class TextOutput {
   void WriteLine(const Text& t) { WriteLine(t.View()); }
   void Flush();
 
-  bool ToConsole() const { return handle_ < 0; }
-
  private:
   int handle_ = -1;  // -1: the console
   std::unique_ptr<char[]> buffer_;

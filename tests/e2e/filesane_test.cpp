@@ -75,13 +75,15 @@ TEST(FilesaneTest, WriteErrorIsNeverSuccess) {
 
 namespace {
 
+// The program ends itself through its exit chain, with the status a shell
+// gives a program killed by the signal.
 TEST(FilesaneTest, SignalsEndWith128PlusTheSignal) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
     e2e::Terminal terminal(e2e::Program("filesane"), {});
-    terminal.Send("a line\r");
-    ASSERT_TRUE(terminal.WaitFor("a line")) << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitForSignalHandler(signal)) << signal;
     terminal.Signal(signal);
     EXPECT_EQ(terminal.Wait(), 128 + signal) << signal;
+    EXPECT_FALSE(terminal.KilledBySignal()) << signal;
   }
 }
 

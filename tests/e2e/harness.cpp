@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace e2e {
@@ -178,6 +179,9 @@ Terminal::Terminal(const std::string& program, const std::vector<std::string>& a
   if (options.outputToPipe && pipe(pipeFds) != 0) throw std::runtime_error("pipe");
   pid_ = fork();
   if (pid_ == 0) {
+    // As a shell starts a program: with the signals it may have ignored here
+    // (the pipe runner ignores SIGPIPE) back at their defaults.
+    for (int ending : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) signal(ending, SIG_DFL);
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
     dup2(slave_, 0);
@@ -261,6 +265,7 @@ int Terminal::Wait(int ms) {
     int raw;
     if (waitpid(pid_, &raw, WNOHANG) == pid_) {
       status_ = StatusOf(raw);
+      killed_ = WIFSIGNALED(raw);
       break;
     }
     if (Clock::now() >= deadline) return -1;
@@ -289,5 +294,19 @@ std::string Terminal::Settings() {
 }
 
 void Terminal::Signal(int signal) { kill(pid_, signal); }
+
+bool Terminal::WaitForSignalHandler(int signal, int ms) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  std::string status = "/proc/" + std::to_string(pid_) + "/status";
+  for (;;) {
+    std::ifstream in(status);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1)) return true;
+    }
+    if (Clock::now() >= deadline) return false;
+    Drain(5);
+  }
+}
 
 }  // namespace e2e

@@ -76,6 +76,11 @@ class Terminal {
   // The settings the terminal had before the program started.
   const std::string& InitialSettings() const { return initialSettings_; }
   void Signal(int signal);
+  // Waits up to `ms` until the program catches the signal (it has installed
+  // its handler); read from /proc, so on Linux only.
+  bool WaitForSignalHandler(int signal, int ms = 5000);
+  // Whether the program was killed by a signal rather than ending itself.
+  bool KilledBySignal() const { return killed_; }
   int Pid() const { return pid_; }
 
  private:
@@ -85,6 +90,7 @@ class Terminal {
   int outPipe_ = -1;
   int pid_ = -1;
   int status_ = -1;
+  bool killed_ = false;
   std::string screen_;
   std::string out_;
   std::string initialSettings_;
