@@ -3,35 +3,28 @@
 #include "platform/bios.h"
 #include "platform/runtime.h"
 
-// The host has no timer interrupt to hook; each counter is the distance of
-// the host's monotonic tick count from where the counter was last reset,
-// which advances exactly as a counter incremented once per tick would.
+// Each counter is the distance of the user tick's count from where the
+// counter was last reset, which advances exactly as a counter incremented
+// at every tick would.
 namespace {
 
 uint32_t base[TickCounterCount];
-bool installed = false;
-uint32_t removedAt = 0;  // the tick count at which the counters stopped
 ExitProcedure savedExitProc = nullptr;
-
-uint32_t Now() { return installed ? bios::TimerTicks() : removedAt; }
 
 }  // namespace
 
-int32_t ReadTickCounter(int k) { return int32_t(Now() - base[k - 1]); }
+int32_t ReadTickCounter(int k) { return int32_t(bios::UserTicks() - base[k - 1]); }
 
-void ResetTickCounter(int k) { base[k - 1] = Now(); }
+void ResetTickCounter(int k) { base[k - 1] = bios::UserTicks(); }
 
 void InstallTickHook() {
-  installed = true;
+  bios::HookUserTick();
   for (int k = 1; k <= TickCounterCount; ++k) ResetTickCounter(k);
   savedExitProc = ExitProc;
   ExitProc = RemoveTickHook;
 }
 
 void RemoveTickHook() {
-  if (installed) removedAt = bios::TimerTicks();
-  installed = false;
+  bios::UnhookUserTick();
   ExitProc = savedExitProc;
 }
-
-bool TickHookInstalled() { return installed; }

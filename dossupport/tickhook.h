@@ -14,4 +14,3 @@ void ResetTickCounter(int k);
 // the exit chain. RemoveTickHook gives the hook back; the counters stop.
 void InstallTickHook();
 void RemoveTickHook();
-bool TickHookInstalled();

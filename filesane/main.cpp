@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr size_t StreamBufferSize = 30720;
+char InputBuffer[StreamBufferSize];
+char OutputBuffer[StreamBufferSize];
 
 bool FirstWordIsHelp() {
   Text tail = CommandTail();
@@ -30,12 +31,12 @@ int main(int argc, char** argv) {
   InstallTickHook();
   StartDosUtility(DosUtilityStart::Full);
 
-  Output.BindToHandle(1, StreamBufferSize);
+  Output.BindToHandle(1, OutputBuffer);
   if (FirstWordIsHelp()) {
     ShowHelp();
     Halt(0);
   }
-  Input.BindToHandle(0, StreamBufferSize);
+  Input.BindToHandle(0, InputBuffer);
   BuildCharMap();
   Text nameLine;
   while (!Input.AtEnd()) {

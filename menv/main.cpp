@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr size_t StreamBufferSize = 30720;
-constexpr size_t ErrorBufferSize = 512;
+char OutputBuffer[StreamBufferSize];
+char ErrorBuffer[512];
 
 // Errors go to the standard error, so that `eval "$(menv /sh)"` never runs
 // one as a command.
@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
   InstallTickHook();
   StartDosUtility(DosUtilityStart::Full);
 
-  Output.BindToHandle(1, StreamBufferSize);
-  Errors.BindToHandle(2, ErrorBufferSize);
+  Output.BindToHandle(1, OutputBuffer);
+  Errors.BindToHandle(2, ErrorBuffer);
   std::string_view first = ProgramArgument(1);
   if (first == "/?") {
     ShowHelp();

@@ -12,8 +12,9 @@ int16_t ColumnCount = 255;
 
 namespace {
 
-constexpr size_t StreamBufferSize = 30720;
 constexpr int32_t LargestColumn = 255;
+char InputBuffer[StreamBufferSize];
+char OutputBuffer[StreamBufferSize];
 
 std::string_view Window(const Text& line) { return line.Copy(StartColumn, ColumnCount); }
 
@@ -61,8 +62,8 @@ void NorepFail(std::string_view message, uint8_t code) {
 
 void FilterDuplicates() {
   ReadSwitches();
-  Input.BindToHandle(0, StreamBufferSize);
-  Output.BindToHandle(1, StreamBufferSize);
+  Input.BindToHandle(0, InputBuffer);
+  Output.BindToHandle(1, OutputBuffer);
   // The two lines trade places after each line instead of being copied.
   Text lines[2];
   Text* CurrentLine = &lines[0];

@@ -14,9 +14,13 @@ uint16_t VideoPageBytes();
 uint32_t TickCount();
 constexpr uint32_t TicksPerDay = 1573040;
 
-// A free-running count of timer ticks (one per 86400/1573040 s) from a
-// monotonic clock, the stand-in for the INT 1Ch tick.
-uint32_t TimerTicks();
+// INT 1Ch, the user timer tick that the BIOS raises on every timer tick:
+// HookUserTick takes it and UnhookUserTick gives it back. While it is taken,
+// UserTicks counts every tick (one per 86400/1573040 s); otherwise it
+// stands still.
+void HookUserTick();
+void UnhookUserTick();
+uint32_t UserTicks();
 
 // 0040:0060 and INT 10h function 01h: the cursor shape word (start line in
 // the high byte, end line in the low byte). Bit 5 of the start line hides the

@@ -4,12 +4,10 @@
 // The switch reader edits it in place; the program reads what is left.
 #include "platform/text.h"
 
-// Built from the program's arguments at the first call: each argument after
-// one blank. The shell has taken the quotes the user typed, so an argument
-// that is empty or holds a blank, and holds no double quote, is quoted again:
-// after the colon when it is a switch with a value (/k:Yes No gives
-// /k:"Yes No"), else around the whole. An argument that holds a double quote
-// is DOS quoting the user protected from the shell and is taken as it stands.
+// The tail, taken at the first call. On a host that passes only arguments
+// (POSIX) it is built from them: each after one blank, and an argument that
+// the shell unquoted and that holds a blank quoted again (/k:Yes No gives
+// /k:"Yes No").
 Text& CommandTail();
 
 // The most characters the tail holds: 127 as under DOS unless a program sets

@@ -12,10 +12,10 @@ namespace host {
 long Read(int handle, void* buffer, size_t n);
 long Write(int handle, const void* buffer, size_t n);
 
-// The command line as the user typed it after the program's name, quotes
-// and all, where the host keeps one (Windows does); false where only the
-// arguments are known and the tail is built from them.
-bool TypedCommandTail(std::string_view& tail);
+// Fills the command tail through AppendToCommandTail, at its first use: the
+// command line as typed after the program's name where the host keeps one,
+// else the program's arguments.
+void FillCommandTail();
 
 // The host's text for an error number.
 const char* ErrorText(int error);
@@ -38,3 +38,7 @@ void RestoreConsole();
 // The end of the program on a signal from outside, for the backend's signal
 // handler: the exit chain, the console restored, status 128 + signal.
 [[noreturn]] void EndOnSignal(int signal);
+
+// For the backend's FillCommandTail: appends to the command tail; what does
+// not fit its capacity is left out and the tail marked as overflowed.
+void AppendToCommandTail(std::string_view s);

@@ -25,7 +25,7 @@ using StartedNotice = void (*)();
 // program was started (its own exit code is not collected), else the DOS
 // error code: 2 no such program, 3 no such path, 5 access denied, 8 not
 // enough memory, 10 environment too large, 11 not a program, others as
-// dos::ErrorCodeOf gives them.
+// the nearest DOS codes of the host's errors.
 //
 // On the host the path is run with no search of PATH. On POSIX a tail
 // beginning with "/c " reaches it as a POSIX shell's -c and the command

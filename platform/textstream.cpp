@@ -30,15 +30,15 @@ const char* HandleName(int handle) {
 void TextOutput::BindToConsole() {
   Flush();
   handle_ = -1;
-  buffer_.reset();
+  buffer_ = nullptr;
   capacity_ = used_ = 0;
 }
 
-void TextOutput::BindToHandle(int handle, size_t bufferSize) {
+void TextOutput::BindToHandle(int handle, char* buffer, size_t size) {
   Flush();
   handle_ = handle;
-  buffer_ = std::make_unique<char[]>(bufferSize);
-  capacity_ = bufferSize;
+  buffer_ = buffer;
+  capacity_ = size;
   used_ = 0;
 }
 
@@ -50,7 +50,7 @@ void TextOutput::Write(std::string_view s) {
   while (!s.empty()) {
     if (used_ == capacity_) Flush();
     size_t n = std::min(s.size(), capacity_ - used_);
-    std::memcpy(buffer_.get() + used_, s.data(), n);
+    std::memcpy(buffer_ + used_, s.data(), n);
     used_ += n;
     s.remove_prefix(n);
   }
@@ -58,7 +58,7 @@ void TextOutput::Write(std::string_view s) {
 
 void TextOutput::WriteLine(std::string_view s) {
   if (handle_ >= 0 && capacity_ - used_ >= s.size() + 2) {  // the common case, in one move
-    if (!s.empty()) std::memcpy(buffer_.get() + used_, s.data(), s.size());  // an empty view may have no data
+    if (!s.empty()) std::memcpy(buffer_ + used_, s.data(), s.size());  // an empty view may have no data
     buffer_[used_ + s.size()] = '\r';
     buffer_[used_ + s.size() + 1] = '\n';
     used_ += s.size() + 2;
@@ -71,7 +71,7 @@ void TextOutput::WriteLine(std::string_view s) {
 void TextOutput::Flush() {
   size_t done = 0;
   while (done < used_) {
-    long n = host::Write(handle_, buffer_.get() + done, used_ - done);
+    long n = host::Write(handle_, buffer_ + done, used_ - done);
     if (n < 0) {
       used_ = 0;  // the run-time error stop must not try this write again
       RunError(IoFailure::Write, HandleName(handle_), int(-n));
@@ -81,10 +81,10 @@ void TextOutput::Flush() {
   used_ = 0;
 }
 
-void TextInput::BindToHandle(int handle, size_t bufferSize) {
+void TextInput::BindToHandle(int handle, char* buffer, size_t size) {
   handle_ = handle;
-  buffer_ = std::make_unique<char[]>(bufferSize);
-  capacity_ = bufferSize;
+  buffer_ = buffer;
+  capacity_ = size;
   begin_ = end_ = 0;
   eof_ = false;
   crPending_ = false;
@@ -94,15 +94,15 @@ bool TextInput::Fill() {
   if (eof_) return false;
   long n;
   do {
-    n = host::Read(handle_, buffer_.get(), capacity_);
+    n = host::Read(handle_, buffer_, capacity_);
   } while (n == -EINTR);
   if (n < 0) RunError(IoFailure::Read, HandleName(handle_), int(-n));
   begin_ = 0;
   end_ = size_t(n);
   if (n == 0) eof_ = true;
   // The input ends at its first 1Ah byte: what follows it is never read.
-  if (const void* eofByte = std::memchr(buffer_.get(), EndOfFile, end_)) {
-    end_ = size_t(static_cast<const char*>(eofByte) - buffer_.get());
+  if (const void* eofByte = std::memchr(buffer_, EndOfFile, end_)) {
+    end_ = size_t(static_cast<const char*>(eofByte) - buffer_);
     eof_ = true;
   }
   return end_ > 0;
@@ -125,7 +125,7 @@ void TextInput::ReadLine(Text& line) {
   line.Clear();
   if (AtEnd()) return;
   for (;;) {
-    const char* start = buffer_.get() + begin_;
+    const char* start = buffer_ + begin_;
     size_t available = end_ - begin_;
     const char* cr = static_cast<const char*>(std::memchr(start, CR, available));
     size_t span = cr ? size_t(cr - start) : available;

@@ -3,18 +3,26 @@
 // program's two standard streams Input and Output.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "platform/text.h"
 
+// The buffer of a standard stream that moves a whole input: large files
+// pass with few calls to the host.
+constexpr size_t StreamBufferSize = 30720;
+
 // An output text stream: bound to the console (straight to the screen at the
 // cursor, not caught by redirection) or to a standard handle through a
-// buffer. A failed write ends the program through the run-time error stop.
+// buffer the caller gives, which must last as long as the binding. A failed
+// write ends the program through the run-time error stop.
 class TextOutput {
  public:
   void BindToConsole();
-  void BindToHandle(int handle, size_t bufferSize);
+  void BindToHandle(int handle, char* buffer, size_t size);
+  template <size_t Size>
+  void BindToHandle(int handle, char (&buffer)[Size]) {
+    BindToHandle(handle, buffer, Size);
+  }
 
   void Write(std::string_view s);
   void Write(const Text& t) { Write(t.View()); }
@@ -25,7 +33,7 @@ class TextOutput {
 
  private:
   int handle_ = -1;  // -1: the console
-  std::unique_ptr<char[]> buffer_;
+  char* buffer_ = nullptr;
   size_t capacity_ = 0;
   size_t used_ = 0;
 };
@@ -34,10 +42,15 @@ class TextOutput {
 // suite: a line ends at CR, an LF right after the CR belongs to the line
 // end, any other LF is an ordinary character; the input ends at its physical
 // end or at the first 1Ah byte; a line longer than 255 characters is cut to
-// its first 255 and the rest of it up to its line end is skipped.
+// its first 255 and the rest of it up to its line end is skipped. The
+// buffer is the caller's and must last as long as the binding.
 class TextInput {
  public:
-  void BindToHandle(int handle, size_t bufferSize);
+  void BindToHandle(int handle, char* buffer, size_t size);
+  template <size_t Size>
+  void BindToHandle(int handle, char (&buffer)[Size]) {
+    BindToHandle(handle, buffer, Size);
+  }
 
   // True when no line is left: the physical end or a 1Ah byte is next.
   bool AtEnd();
@@ -47,7 +60,7 @@ class TextInput {
  private:
   bool Fill();  // false at the physical end
   int handle_ = 0;
-  std::unique_ptr<char[]> buffer_;
+  char* buffer_ = nullptr;
   size_t capacity_ = 0;
   size_t begin_ = 0;
   size_t end_ = 0;

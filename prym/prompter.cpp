@@ -36,6 +36,7 @@ struct PromptSettings {
 };
 
 PromptSettings settings;
+char OutputBuffer[4096];
 
 // The names of the table that no keystroke is named by, and the keystroke
 // each stands for in a list: the one a user means by it. A key accepted
@@ -264,7 +265,7 @@ void ReportKey(const Text& prompt, const Text& keyName) {
 }  // namespace
 
 void RunPrompter() {
-  Output.BindToHandle(1, 4096);
+  Output.BindToHandle(1, OutputBuffer);
   if (FirstWordIsVersion()) ShowVersion();
   console::SetCheckBreak(false);
   SetBreakCheck(false);

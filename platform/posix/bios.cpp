@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/hosted/clock.h"
 #include "platform/hosted/window.h"
 #include "platform/posix/terminal.h"
 #include "platform/posix/ticks.h"
@@ -24,11 +25,6 @@ uint32_t TickCount() {
   return uint32_t(posix::TickInDay(sinceMidnight * 1'000'000'000u + uint64_t(now.tv_nsec)));
 }
 
-uint32_t TimerTicks() {
-  timespec now;
-  posix::ReadTickClock(now);
-  return uint32_t(posix::MonotonicTicks(now));
-}
 
 uint16_t CursorShape() { return cursorShape; }
 
@@ -42,6 +38,12 @@ void SpeakerOff() {}  // a terminal has no speaker left sounding
 }  // namespace bios
 
 namespace hosted {
+
+uint64_t MonotonicTicks() {
+  timespec now;
+  posix::ReadTickClock(now);
+  return posix::MonotonicTicks(now);
+}
 
 bool WindowSize(int& rows, int& columns) { return posix::TerminalSize(rows, columns); }
 

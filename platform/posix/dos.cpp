@@ -5,13 +5,11 @@
 
 #include <algorithm>
 
+#include "platform/hosted/idle.h"
 #include "platform/posix/terminal.h"
 #include "platform/posix/ticks.h"
 
-namespace dos {
 namespace {
-
-bool breakCheck = false;  // DOS starts with BREAK OFF
 
 tm LocalNow(long& nanoseconds) {
   timespec now;
@@ -22,9 +20,10 @@ tm LocalNow(long& nanoseconds) {
   return local;
 }
 
-// The host schedules for us. A program that polls the keyboard sleeps until
-// the next tick or a keystroke, so its wait costs no processor time; any
-// other program only yields, so a busy filter loses nothing.
+}  // namespace
+
+namespace hosted {
+
 void GiveTimeSliceAway() {
   posix::IdleWaiter wait = posix::CurrentIdleWaiter();
   if (wait == nullptr) {
@@ -37,7 +36,9 @@ void GiveTimeSliceAway() {
   wait((long long)(posix::NanosecondsToNextTick(now) + posix::TickClockResolution()));
 }
 
-}  // namespace
+}  // namespace hosted
+
+namespace dos {
 
 Version GetVersion() { return {5, 0}; }
 
@@ -53,15 +54,5 @@ Time GetTime() {
   return {uint8_t(local.tm_hour), uint8_t(local.tm_min), uint8_t(std::min(local.tm_sec, 59)),
           uint8_t(ns / 10'000'000)};
 }
-
-bool GetBreakCheck() { return breakCheck; }
-void SetBreakCheck(bool on) { breakCheck = on; }
-
-uint8_t DesqViewCheck() { return 0xFF; }
-uint16_t WindowsVersionQuery() { return 0; }  // a multitasker is present: the host's own
-
-void DosIdle() { GiveTimeSliceAway(); }
-void ReleaseCurrentTimeSlice() { GiveTimeSliceAway(); }
-void DesqViewPause() { GiveTimeSliceAway(); }
 
 }  // namespace dos

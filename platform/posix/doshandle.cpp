@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/hosted/doserrors.h"
+
 namespace dos {
 
 uint16_t WriteHandle(int handle, const void* bytes, size_t count) {
@@ -27,7 +29,7 @@ uint16_t WriteHandle(int handle, const void* bytes, size_t count) {
       pollfd writable{handle, POLLOUT, 0};  // a non-blocking handle: wait, lose nothing
       ::poll(&writable, 1, -1);
     } else if (errno != EINTR) {
-      code = ErrorCodeOf(errno);
+      code = hosted::DosErrorOf(errno);
       break;
     }
   }

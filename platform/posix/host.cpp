@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/hosted/argumenttail.h"
 #include "platform/posix/terminal.h"
 
 namespace host {
@@ -33,7 +34,7 @@ long Write(int handle, const void* buffer, size_t n) {
   return done < 0 ? -errno : long(done);
 }
 
-bool TypedCommandTail(std::string_view&) { return false; }  // the shell took the quotes
+void FillCommandTail() { hosted::AppendArgumentsToCommandTail(); }  // the shell took the quotes
 
 const char* ErrorText(int error) { return std::strerror(error); }
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "platform/bios.h"
-#include "platform/keydecoder.h"
+#include "platform/hosted/keydecoder.h"
 #include "platform/posix/terminal.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/doshandle.h"
+#include "platform/hosted/doserrors.h"
 
 extern char** environ;
 
@@ -68,7 +68,7 @@ uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail, Started
   pid_t child;
   int error = posix_spawn(&child, program, nullptr, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
-  if (error != 0) return dos::ErrorCodeOf(error);
+  if (error != 0) return hosted::DosErrorOf(error);
   started();
   int status;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {

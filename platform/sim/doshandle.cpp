@@ -1,12 +1,13 @@
 #include "platform/doshandle.h"
 
 #include "platform/host.h"
+#include "platform/hosted/doserrors.h"
 
 namespace dos {
 
 uint16_t WriteHandle(int handle, const void* bytes, size_t count) {
   long done = host::Write(handle, bytes, count);
-  return done < 0 ? ErrorCodeOf(int(-done)) : 0;
+  return done < 0 ? hosted::DosErrorOf(int(-done)) : 0;
 }
 
 }  // namespace dos

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/host.h"
+#include "platform/hosted/argumenttail.h"
 #include "platform/runtime.h"
 #include "platform/sim/sim.h"
 #include "platform/textstream.h"
@@ -27,7 +28,8 @@ struct Machine {
   // The clock: a day number of the start date plus ticks since its midnight.
   dos::Date startDate{1995, 7, 25};
   uint64_t ticks = 0;  // ticks since midnight of startDate
-  uint64_t monotonic = 0;
+  bool userTickHooked = false;
+  uint64_t userTicks = 0;  // counted while the user tick is hooked
   uint8_t columns = 80;
   uint16_t pageBytes = 4096;
   uint16_t cursorShape = 0x0607;
@@ -118,7 +120,7 @@ void SetClock(dos::Date date, dos::Time time) {
 
 void AdvanceTicks(uint32_t ticks) {
   machine.ticks += ticks;
-  machine.monotonic += ticks;
+  if (machine.userTickHooked) machine.userTicks += ticks;
 }
 
 void SetScreen(uint8_t columns, uint16_t pageBytes) {
@@ -145,6 +147,7 @@ void FailReads(int handle, int hostError) { machine.readError[handle] = hostErro
 std::string ConsoleLog() { return machine.console; }
 void ClearConsoleLog() { machine.console.clear(); }
 bool ConsoleCheckBreak() { return machine.checkBreak; }
+bool UserTickHooked() { return machine.userTickHooked; }
 
 }  // namespace sim
 
@@ -166,7 +169,7 @@ long Write(int handle, const void* buffer, size_t n) {
   return long(n);
 }
 
-bool TypedCommandTail(std::string_view&) { return false; }
+void FillCommandTail() { hosted::AppendArgumentsToCommandTail(); }
 const char* ErrorText(int error) { return std::strerror(error); }
 void Start() {}
 void BeginEnd() {}
@@ -202,7 +205,9 @@ uint32_t TickCount() {
   CurrentDate(tickOfDay);
   return uint32_t(tickOfDay);
 }
-uint32_t TimerTicks() { return uint32_t(machine.monotonic); }
+void HookUserTick() { machine.userTickHooked = true; }
+void UnhookUserTick() { machine.userTickHooked = false; }
+uint32_t UserTicks() { return uint32_t(machine.userTicks); }
 uint16_t CursorShape() { return machine.cursorShape; }
 void SetCursorShape(uint16_t shape) { machine.cursorShape = shape; }
 void SpeakerOff() {}

@@ -35,9 +35,11 @@ struct IdleCalls {
 };
 IdleCalls Idle();
 
-// The clock. Each idle call lets one tick pass, as the host's wait would.
+// The clock. Each idle call lets one tick pass, as the host's wait would;
+// the user tick counts the ticks that pass while it is hooked.
 void SetClock(dos::Date date, dos::Time time);
 void AdvanceTicks(uint32_t ticks);
+bool UserTickHooked();
 
 // The screen as the BIOS data area reports it.
 void SetScreen(uint8_t columns, uint16_t pageBytes);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/hosted/clock.h"
 #include "platform/hosted/window.h"
 #include "platform/windows/ticks.h"
 #include "platform/windows/winconsole.h"
@@ -37,10 +38,6 @@ uint32_t TickCount() {
   return uint32_t(milliseconds * TicksPerDay / 86'400'000u);
 }
 
-uint32_t TimerTicks() {
-  unsigned toNext;
-  return uint32_t(windows::MonotonicTicks(toNext));
-}
 
 uint16_t CursorShape() {
   CONSOLE_CURSOR_INFO info;
@@ -74,6 +71,15 @@ bool WindowSize(int& rows, int& columns) {
   rows = window.Bottom - window.Top + 1;
   columns = window.Right - window.Left + 1;
   return true;
+}
+
+}  // namespace hosted
+
+namespace hosted {
+
+uint64_t MonotonicTicks() {
+  unsigned toNext;
+  return windows::MonotonicTicks(toNext);
 }
 
 }  // namespace hosted

@@ -4,17 +4,13 @@
 
 #include <algorithm>
 
+#include "platform/hosted/idle.h"
 #include "platform/windows/ticks.h"
 #include "platform/windows/winconsole.h"
 
-namespace dos {
-namespace {
+namespace hosted {
 
-bool breakCheck = false;  // DOS starts with BREAK OFF
-
-// A program that polls the keyboard waits on the console input until the
-// next tick or a keystroke, so its wait costs no processor time; any other
-// program only yields, so a busy filter loses nothing.
+// A program that polls the keyboard waits on the console input.
 void GiveTimeSliceAway() {
   windows::IdleWaiter wait = windows::CurrentIdleWaiter();
   if (wait == nullptr) {
@@ -26,7 +22,9 @@ void GiveTimeSliceAway() {
   wait(toNext);
 }
 
-}  // namespace
+}  // namespace hosted
+
+namespace dos {
 
 Version GetVersion() { return {5, 50}; }  // what DOS programs find in a Windows console
 
@@ -42,15 +40,5 @@ Time GetTime() {
   return {uint8_t(now.wHour), uint8_t(now.wMinute), uint8_t(std::min<WORD>(now.wSecond, 59)),
           uint8_t(now.wMilliseconds / 10)};
 }
-
-bool GetBreakCheck() { return breakCheck; }
-void SetBreakCheck(bool on) { breakCheck = on; }
-
-uint8_t DesqViewCheck() { return 0xFF; }
-uint16_t WindowsVersionQuery() { return 0; }  // Windows is present
-
-void DosIdle() { GiveTimeSliceAway(); }
-void ReleaseCurrentTimeSlice() { GiveTimeSliceAway(); }
-void DesqViewPause() { GiveTimeSliceAway(); }
 
 }  // namespace dos

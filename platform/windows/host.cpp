@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/hosted/argumenttail.h"
 #include "platform/text.h"
 #include "platform/windows/winconsole.h"
 
@@ -73,17 +74,19 @@ long Write(int handle, const void* buffer, size_t n) {
 // The raw command line: the program's name runs to the first blank or tab
 // outside double quotes, as the C run-time reads it; the rest, from that
 // blank on, is what DOS would have put at PSP:80h.
-bool TypedCommandTail(std::string_view& tail) {
+void FillCommandTail() {
   const wchar_t* line = GetCommandLineW();
-  if (line == nullptr) return false;
+  if (line == nullptr) {
+    hosted::AppendArgumentsToCommandTail();
+    return;
+  }
   bool quoted = false;
   while (*line != L'\0' && (quoted || (*line != L' ' && *line != L'\t'))) {
     if (*line == L'"') quoted = !quoted;
     ++line;
   }
   size_t n = windows::ToCodePage(windows::InputCodePage(), line, int(wcslen(line)), tailBuffer, sizeof tailBuffer);
-  tail = std::string_view(tailBuffer, n);
-  return true;
+  AppendToCommandTail(std::string_view(tailBuffer, n));
 }
 
 const char* ErrorText(int error) { return std::strerror(error); }

@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "platform/bios.h"
-#include "platform/keydecoder.h"
-#include "platform/pcscancodes.h"
+#include "platform/hosted/keydecoder.h"
+#include "platform/hosted/pcscancodes.h"
 #include "platform/windows/winconsole.h"
 
 namespace {

@@ -13,7 +13,8 @@
 int main(int argc, char** argv) {
   StartProgram(argc, argv);
   int count = argc > 1 ? std::atoi(argv[1]) : 1;
-  Output.BindToHandle(1, 256);
+  static char buffer[256];
+  Output.BindToHandle(1, buffer);
   bios::KeystrokeWaiting();
   Output.WriteLine("READY");
   Output.Flush();

@@ -12,7 +12,8 @@ class CursorStackTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sim::Reset();
-    Output.BindToHandle(1, 256);
+    static char buffer[256];
+    Output.BindToHandle(1, buffer);
     StartCursorStack();
   }
 };

@@ -158,7 +158,7 @@ TEST_F(DosUtilityTest, DosTwoIsRefusedWithTheBreakStateAsFound) {
   EXPECT_EQ(status, 255);
   EXPECT_EQ(sim::ConsoleLog(), "\aThis program requires DOS version 3 or higher.\r\n");
   EXPECT_TRUE(dos::GetBreakCheck());
-  EXPECT_FALSE(TickHookInstalled());
+  EXPECT_FALSE(sim::UserTickHooked());
 }
 
 TEST_F(DosUtilityTest, BreakCheckIsRestoredAtTheEnd) {

@@ -45,7 +45,8 @@ class MasterEnvTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sim::Reset();
-    Output.BindToHandle(1, 1024);
+    static char buffer[1024];
+    Output.BindToHandle(1, buffer);
   }
 };
 

@@ -16,7 +16,8 @@ class ReportsTest : public ::testing::Test {
   void SetUp() override {
     sim::Reset();
     StartDosUtility(DosUtilityStart::Full);
-    Output.BindToHandle(1, 4096);
+    static char buffer[4096];
+    Output.BindToHandle(1, buffer);
   }
 
   static int Count(const std::string& text, const std::string& what) {

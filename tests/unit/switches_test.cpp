@@ -173,7 +173,8 @@ TEST_F(SwitchesTest, FailuresGoToTheOutputStreamAsBoundAndRunTheExitChain) {
   static bool exitChainRan;
   exitChainRan = false;
   ExitProc = [] { exitChainRan = true; };
-  Output.BindToHandle(1, 512);
+  static char buffer[512];
+  Output.BindToHandle(1, buffer);
   SetTail(" /s");
   EXPECT_EQ(sim::Run([] { FindSwitch("/s", Anywhere, DecimalValue); }), 1);
   EXPECT_EQ(sim::HandleOutput(1), "/S:: missing number\r\n");

@@ -13,7 +13,8 @@ namespace {
 std::vector<std::string> Lines(const std::string& input, size_t bufferSize) {
   sim::Reset();
   sim::SetInput(input);
-  Input.BindToHandle(0, bufferSize);
+  std::vector<char> buffer(bufferSize);
+  Input.BindToHandle(0, buffer.data(), buffer.size());
   std::vector<std::string> lines;
   Text line;
   while (!Input.AtEnd()) {
@@ -55,7 +56,8 @@ TEST(TextInputTest, ReadErrorStopsWithStatus100) {
   sim::Reset();
   sim::FailReads(0, 5);
   int status = sim::Run([] {
-    Input.BindToHandle(0, 16);
+    static char buffer[16];
+    Input.BindToHandle(0, buffer);
     Input.AtEnd();
   });
   EXPECT_EQ(status, 100);
@@ -65,7 +67,8 @@ TEST(TextInputTest, ReadErrorStopsWithStatus100) {
 TEST(TextOutputTest, WritesThroughItsBufferAndFlushesAtTheEnd) {
   sim::Reset();
   int status = sim::Run([] {
-    Output.BindToHandle(1, 4);
+    static char buffer[4];
+    Output.BindToHandle(1, buffer);
     Output.WriteLine("abcdef");
     Output.Write('x');
     Halt(0);
@@ -85,7 +88,8 @@ TEST(TextOutputTest, FailedWriteAtTheEndIsNeverSuccess) {
   sim::Reset();
   sim::FailWrites(1, 28);
   int status = sim::Run([] {
-    Output.BindToHandle(1, 64);
+    static char buffer[64];
+    Output.BindToHandle(1, buffer);
     Output.WriteLine("lost");
     Halt(0);
   });

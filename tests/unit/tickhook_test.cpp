@@ -41,7 +41,7 @@ void FirstExit() {
   ExitProc = savedFirst;
 }
 void SecondExit() {
-  order += TickHookInstalled() ? "second(hooked) " : "second(unhooked) ";
+  order += sim::UserTickHooked() ? "second(hooked) " : "second(unhooked) ";
   ExitProc = savedSecond;
 }
 
@@ -57,7 +57,7 @@ TEST_F(TickHookTest, ExitChainRunsLastInstalledFirstAndGivesTheHookBack) {
   });
   EXPECT_EQ(status, 101);
   EXPECT_EQ(order, "second(hooked) first ");
-  EXPECT_FALSE(TickHookInstalled());
+  EXPECT_FALSE(sim::UserTickHooked());
   EXPECT_EQ(ExitProc, nullptr);
   EXPECT_EQ(sim::HandleOutput(2), "Runtime error 101: cannot write the standard output: No space left on device\r\n");
 }

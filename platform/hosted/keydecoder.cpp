@@ -1,6 +1,6 @@
-#include "platform/keydecoder.h"
+#include "platform/hosted/keydecoder.h"
 
-#include "platform/pcscancodes.h"
+#include "platform/hosted/pcscancodes.h"
 
 namespace {
 

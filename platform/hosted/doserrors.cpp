@@ -1,10 +1,10 @@
-#include "platform/doshandle.h"
+#include "platform/hosted/doserrors.h"
 
 #include <cerrno>
 
-namespace dos {
+namespace hosted {
 
-uint16_t ErrorCodeOf(int hostError) {
+uint16_t DosErrorOf(int hostError) {
   switch (hostError) {
     case ENOENT: return 2;
     case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
@@ -23,4 +23,4 @@ uint16_t ErrorCodeOf(int hostError) {
   }
 }
 
-}  // namespace dos
+}  // namespace hosted
