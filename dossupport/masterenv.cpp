@@ -1,7 +1,5 @@
 #include "dossupport/masterenv.h"
 
-#include <bitset>
-
 #include "dossupport/dosutil.h"
 #include "platform/memory.h"
 #include "platform/textstream.h"
@@ -50,7 +48,7 @@ bool FindEnvString(uint16_t psp, const Text& name, Text& found) {
   for (;;) {
     found = NextEnvString();
     if (found.Empty()) return false;
-    if (found.View().substr(0, size_t(wanted.Length())) == wanted.View()) return true;
+    if (found.Copy(1, wanted.Length()) == wanted.View()) return true;
   }
 }
 
@@ -84,15 +82,15 @@ const char* EnvResultText(int16_t code) {
 }
 
 uint16_t FindMasterPsp() {
-  // A chain that loops without a PSP that is its own parent must still end.
-  std::bitset<65536> visited;
+  // A chain that loops without a PSP that is its own parent must still end:
+  // one that has not reached the root after as many steps as there are
+  // segments has passed some PSP twice.
   uint16_t p = memory::OwnPsp();
-  for (;;) {
+  for (uint32_t step = 0; step <= 0xFFFF; ++step) {
     p = memory::PeekWord(p, memory::PspParentOffset);
     if (memory::PeekWord(p, memory::PspParentOffset) == p) return p;
-    if (visited.test(p)) return 0;
-    visited.set(p);
   }
+  return 0;
 }
 
 FarAddress EnvMcbOf(uint16_t psp) {

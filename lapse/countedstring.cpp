@@ -23,7 +23,9 @@ void CopyCounted(const uint8_t* source, CountedString& d) {
 }
 
 void CopyAsciiz(const char* source, CountedString& d) {
-  Assign({source, strnlen(source, size_t(d.Capacity()))}, d);
+  size_t n = 0;
+  while (n < size_t(d.Capacity()) && source[n] != '\0') ++n;
+  Assign({source, n}, d);
 }
 
 void CopyText(const CountedString& s, CountedString& d) { Assign(s.View(), d); }
@@ -61,7 +63,7 @@ void TrimTextLeft(CountedString& d) {
   std::string_view text = d.View();
   size_t blanks = 0;
   while (blanks < text.size() && text[blanks] == ' ') ++blanks;
-  Assign(text.substr(blanks), d);
+  Assign({text.data() + blanks, text.size() - blanks}, d);
 }
 
 void TrimText(CountedString& d) {

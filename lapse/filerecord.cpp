@@ -9,17 +9,17 @@ void AssignFile(FileRecord& record, std::string_view name) {
   InsertText(name, record.name, 1);
 }
 
-void WriteText(FileRecord& record, std::string_view s, std::source_location where) {
+void WriteText(FileRecord& record, std::string_view s, uint16_t line) {
   if (record.mode != fmOutput && record.mode != fmInOut) FatalExit("File not open for output");
   if (s.empty()) return;
   uint16_t code = dos::WriteHandle(record.handle, s.data(), s.size());
-  // The traceback is the line and column of the write in the source.
-  CheckWrite(record, code, uint16_t(where.line()), uint16_t(where.column()));
+  ++record.writes;
+  CheckWrite(record, code, line, record.writes);
 }
 
-void WriteTextLine(FileRecord& record, std::string_view s, std::source_location where) {
-  WriteText(record, s, where);
-  WriteText(record, "\r\n", where);
+void WriteTextLine(FileRecord& record, std::string_view s, uint16_t line) {
+  WriteText(record, s, line);
+  WriteText(record, "\r\n", line);
 }
 
 void CheckWrite(const FileRecord& record, uint16_t code, uint16_t firstTrace, uint16_t secondTrace) {

@@ -1,7 +1,6 @@
 #pragma once
 // Output channels on DOS handles, and the report of a failed write.
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 #include "lapse/countedstring.h"
@@ -21,6 +20,7 @@ struct FileRecord {
   uint16_t handle = 0;
   uint16_t mode = fmClosed;
   CountedString name{80};  // shown in I/O error reports
+  uint16_t writes = 0;     // DOS writes so far, for the traceback
 };
 
 // Names the record; the handles LAPSE uses (0 to 4) are not checked.
@@ -28,13 +28,11 @@ void AssignFile(FileRecord& record, std::string_view name);
 
 // One DOS write of s to the record's handle (none for an empty s), checked
 // by CheckWrite. A record not open for output ends the program with "File
-// not open for output". `where` is the write's place in the program, for
-// the traceback of the report.
-void WriteText(FileRecord& record, std::string_view s,
-               std::source_location where = std::source_location::current());
+// not open for output". The traceback of a failure is the source line of
+// the call and the ordinal of the write on its record.
+void WriteText(FileRecord& record, std::string_view s, uint16_t line = __builtin_LINE());
 // WriteText of s, then of CR LF.
-void WriteTextLine(FileRecord& record, std::string_view s,
-                   std::source_location where = std::source_location::current());
+void WriteTextLine(FileRecord& record, std::string_view s, uint16_t line = __builtin_LINE());
 
 // After a DOS write: nothing when code is 0; otherwise the two-line I/O error
 // report on the standard error, "I/O Error " code ". " its text, then "File: "

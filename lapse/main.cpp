@@ -106,7 +106,7 @@ void WriteReport() {
   WriteTextLine(StdOutRecord, " ");
   WriteTextLine(StdOutRecord, Banner);
   WriteReportLine("        Date: ", date.View());
-  WriteReportLine("Command line: ", CommandLine.View().substr(3));
+  WriteReportLine("Command line: ", {CommandLine.Chars() + 3, size_t(CommandLine.Length() - 3)});
   WriteTimeLine("  Start time: ", StartTicks);
   WriteTimeLine(" Finish time: ", FinishTicks);
   WriteTimeLine("Elapsed time: ", ElapsedTicks(StartTicks, FinishTicks));

@@ -49,7 +49,7 @@ void Text::Insert(std::string_view s, int pos) {
 std::string_view Text::Copy(int pos, int count) const {
   if (pos < 1) pos = 1;
   if (pos > length_ || count <= 0) return {};
-  return View().substr(size_t(pos - 1), size_t(count));
+  return {chars_ + pos - 1, std::min(size_t(count), size_t(length_ - (pos - 1)))};
 }
 
 int Text::Pos(std::string_view s) const {

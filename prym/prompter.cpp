@@ -22,10 +22,25 @@ constexpr int32_t MaxTimeoutSeconds = 117951676;
 constexpr int MaxAllowedKeys = 50;
 constexpr char ListEnd = '\x04';
 
+// A name of the /k list: at most 8 characters, as every key name is.
+class ListedKey {
+ public:
+  static constexpr int Capacity = 8;
+  void Assign(const Text& name) {
+    length_ = uint8_t(name.Length() < Capacity ? name.Length() : Capacity);
+    for (int i = 0; i < length_; ++i) chars_[i] = char(name.At(i + 1));
+  }
+  std::string_view View() const { return {chars_, length_}; }
+
+ private:
+  uint8_t length_ = 0;
+  char chars_[Capacity] = {};
+};
+
 struct PromptSettings {
   bool ShowCodes = false;
   bool CaseSensitive = false;
-  Text AllowedKeys[MaxAllowedKeys];
+  ListedKey AllowedKeys[MaxAllowedKeys];
   int AllowedKeyCount = 0;
   Text EnvVarName;
   Text DefaultName;
@@ -110,7 +125,7 @@ void ReadAllowedKeys() {
       ReportOptionError("/K: Single keys other than alphabetic and numeric must be named");
     }
     if (settings.AllowedKeyCount == MaxAllowedKeys) ReportOptionError("/K: More than 50 key names specified");
-    settings.AllowedKeys[settings.AllowedKeyCount++] = item;
+    settings.AllowedKeys[settings.AllowedKeyCount++].Assign(item);
   }
 }
 
@@ -164,7 +179,8 @@ void ReadSwitches() {
   settings.CaseSensitive = FindSwitch("/S", Anywhere, NoValue);
   if (!settings.CaseSensitive) {
     for (int i = 0; i < settings.AllowedKeyCount; ++i) {
-      if (settings.AllowedKeys[i].Length() == 1) settings.AllowedKeys[i] = UpperCase(settings.AllowedKeys[i]);
+      ListedKey& key = settings.AllowedKeys[i];
+      if (key.View().size() == 1) key.Assign(UpperCase(Text(key.View())));
     }
   }
   if (FindSwitch("/T", Anywhere, TextValue)) ReadTimeout();
@@ -186,13 +202,13 @@ void PreparePrompt(Text& prompt) {
 bool Accepted(uint8_t asciiCode, uint8_t scanCode, Text& keyName) {
   if (settings.AllowedKeyCount == 0) return true;
   for (int i = 0; i < settings.AllowedKeyCount; ++i) {
-    if (settings.AllowedKeys[i] == keyName) return true;
+    if (settings.AllowedKeys[i].View() == keyName.View()) return true;
   }
   for (int i = 0; i < settings.AllowedKeyCount; ++i) {
     for (const KeyAlias& alias : KeyAliases) {
-      if (settings.AllowedKeys[i] == std::string_view(alias.name) && alias.asciiCode == asciiCode &&
+      if (settings.AllowedKeys[i].View() == std::string_view(alias.name) && alias.asciiCode == asciiCode &&
           (asciiCode != 0 || alias.scanCode == scanCode)) {
-        keyName = settings.AllowedKeys[i];
+        keyName = settings.AllowedKeys[i].View();
         return true;
       }
     }

@@ -1,7 +1,6 @@
 #include "toolkit/scanner.h"
 
-#include <cstdio>
-
+#include "dossupport/dosutil.h"
 #include "platform/console.h"
 #include "platform/textstream.h"
 
@@ -31,9 +30,9 @@ bool StartsIdentifier(uint8_t c) { return c == '&' || c == '_' || IsLetter(c); }
 bool ContinuesIdentifier(uint8_t c) { return c == '_' || IsLetter(c) || IsDigit(c); }
 
 void WriteNumber(int value, int width) {
-  char digits[16];
-  int n = std::snprintf(digits, sizeof digits, "%*d", width, value);
-  Output.Write(std::string_view(digits, size_t(n)));
+  Text digits = LongToStr(value);
+  for (int pad = width - digits.Length(); pad > 0; --pad) Output.Write(' ');
+  Output.Write(digits);
 }
 
 void GNC() {
