@@ -1,5 +1,7 @@
 #include "prym/prompter.h"
 
+#include <cstring>
+
 #include "dossupport/cursor.h"
 #include "dossupport/dates.h"
 #include "dossupport/dosutil.h"
@@ -27,8 +29,9 @@ class ListedKey {
  public:
   static constexpr int Capacity = 8;
   void Assign(const Text& name) {
-    length_ = uint8_t(name.Length() < Capacity ? name.Length() : Capacity);
-    for (int i = 0; i < length_; ++i) chars_[i] = char(name.At(i + 1));
+    int n = name.Length() < Capacity ? name.Length() : Capacity;
+    std::memcpy(chars_, name.Data(), size_t(n));
+    length_ = uint8_t(n);
   }
   std::string_view View() const { return {chars_, length_}; }
 
