@@ -8,6 +8,7 @@
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/hosted/argumenttail.h"
+#include "platform/hosted/textconventions.h"
 #include "platform/runtime.h"
 #include "platform/sim/sim.h"
 #include "platform/textstream.h"
@@ -43,6 +44,7 @@ struct Machine {
   bool timePassesWhilePolling = false;
   std::string input;
   size_t inputPos = 0;
+  size_t readSize = 0;
   std::string handles[3];
   int writeError[3] = {0, 0, 0};
   int readError[3] = {0, 0, 0};
@@ -90,6 +92,7 @@ void ResetProcess();
 
 void Reset() {
   machine = Machine{};
+  hosted::SetTextConventions({});
   ResetMemory();
   ResetProcess();
   ExitProc = nullptr;
@@ -136,10 +139,13 @@ void SetKeyboardCanDeliver(bool canDeliver) { machine.canDeliver = canDeliver; }
 void LetTimePassWhilePolling(bool passes) { machine.timePassesWhilePolling = passes; }
 int KeysWaiting() { return int(machine.keys.size()); }
 
-void SetInput(std::string_view bytes) {
+void SetInput(std::string_view bytes, size_t readSize) {
   machine.input = std::string(bytes);
   machine.inputPos = 0;
+  machine.readSize = readSize;
 }
+
+void SetTextConventions(const TextConventions& conventions) { hosted::SetTextConventions(conventions); }
 std::string HandleOutput(int handle) { return machine.handles[handle]; }
 void FailWrites(int handle, int hostError) { machine.writeError[handle] = hostError; }
 void FailReads(int handle, int hostError) { machine.readError[handle] = hostError; }
@@ -157,6 +163,7 @@ long Read(int handle, void* buffer, size_t n) {
   if (handle != 0) return -EBADF;
   if (machine.readError[0]) return -machine.readError[0];
   size_t take = std::min(n, machine.input.size() - machine.inputPos);
+  if (machine.readSize > 0) take = std::min(take, machine.readSize);
   std::memcpy(buffer, machine.input.data() + machine.inputPos, take);
   machine.inputPos += take;
   return long(take);

@@ -11,6 +11,7 @@
 
 #include "platform/bios.h"
 #include "platform/dos.h"
+#include "platform/textconventions.h"
 
 namespace sim {
 
@@ -41,6 +42,10 @@ void SetClock(dos::Date date, dos::Time time);
 void AdvanceTicks(uint32_t ticks);
 bool UserTickHooked();
 
+// The text conventions of the run, as a host's settings decide them at the
+// start; DOS's after Reset.
+void SetTextConventions(const TextConventions& conventions);
+
 // The screen as the BIOS data area reports it.
 void SetScreen(uint8_t columns, uint16_t pageBytes);
 
@@ -55,8 +60,10 @@ void SetKeyboardCanDeliver(bool canDeliver);
 void LetTimePassWhilePolling(bool passes);
 int KeysWaiting();
 
-// The standard handles: input bytes, output bytes, a failing handle.
-void SetInput(std::string_view bytes);
+// The standard handles: input bytes, output bytes, a failing handle. A read
+// of the input gives at most `readSize` bytes (0: all it is asked for), as a
+// pipe hands on what has come so far.
+void SetInput(std::string_view bytes, size_t readSize = 0);
 std::string HandleOutput(int handle);
 void FailWrites(int handle, int hostError);
 void FailReads(int handle, int hostError);

@@ -1,0 +1,52 @@
+#include "platform/utf8.h"
+
+#include <cstdint>
+
+int Utf8Length(const char* s, size_t n) {
+  uint8_t lead = uint8_t(s[0]);
+  if (lead < 0x80) return 1;
+  // The range of the second byte narrows for some leads: no overlong
+  // forms, no surrogates, nothing above U+10FFFF.
+  uint8_t low = 0x80, high = 0xBF;
+  int length;
+  if (lead < 0xC2) {
+    return 0;
+  } else if (lead < 0xE0) {
+    length = 2;
+  } else if (lead < 0xF0) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead < 0xF5) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  for (int i = 1; i < length; ++i) {
+    if (size_t(i) >= n) return Utf8Unfinished;
+    uint8_t next = uint8_t(s[i]);
+    if (next < low || next > high) return 0;
+    low = 0x80;
+    high = 0xBF;
+  }
+  return length;
+}
+
+char32_t Utf8Character(const char* s, int length) {
+  if (length == 1) return char32_t(uint8_t(s[0]));
+  char32_t c = char32_t(uint8_t(s[0]) & (0x7F >> length));
+  for (int i = 1; i < length; ++i) c = c << 6 | char32_t(uint8_t(s[i]) & 0x3F);
+  return c;
+}
+
+size_t Utf8Prefix(std::string_view s, size_t characters) {
+  if (s.size() <= characters) return s.size();  // no character is shorter than a byte
+  size_t at = 0;
+  for (; characters > 0 && at < s.size(); --characters) {
+    int length = uint8_t(s[at]) < 0x80 ? 1 : Utf8Length(s.data() + at, s.size() - at);
+    at += length > 0 ? size_t(length) : 1;  // an unfinished one at the end is no character either
+  }
+  return at;
+}
