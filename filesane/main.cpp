@@ -4,6 +4,7 @@
 #include "filesane/sanitiser.h"
 #include "platform/commandtail.h"
 #include "platform/runtime.h"
+#include "platform/textconventions.h"
 #include "platform/textstream.h"
 
 namespace {
@@ -38,11 +39,11 @@ int main(int argc, char** argv) {
   }
   Input.BindToHandle(0, InputBuffer);
   BuildCharMap();
-  Text nameLine;
+  Text codes;                         // a UTF-8 line as code page 437
+  char nameText[3 * MaxNameLength];   // the name in UTF-8
   while (!Input.AtEnd()) {
-    Input.ReadLine(nameLine);
-    SanitiseName(nameLine);
-    Output.WriteLine(nameLine);
+    ShortName name = SanitiseName(FromStreamText(Input.ReadLine(), codes));
+    Output.WriteLine(ToStreamText(name.View(), nameText));
     SetIdleThreshold(18);
     ReleaseTimeSlice();
   }

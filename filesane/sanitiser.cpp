@@ -1,11 +1,11 @@
 #include "filesane/sanitiser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "platform/text.h"
+#include "platform/widecompares.h"
 
 char CharMap[256];
 
@@ -23,6 +23,10 @@ constexpr Replacement Replacements[] = {
     {0x22, '\''}, {0x3C, '('}, {0x3E, ')'}, {0x2F, '%'}, {0x5C, '#'}, {0x2C, '`'},
     {0x3D, '~'}, {0x3A, '@'}, {0x3B, '^'}, {0xFF, '_'},
 };
+
+// What a character of the line becomes in the name: upper-cased, mapped,
+// and a blank an underscore. Built with CharMap.
+uint8_t NameChar[256];
 
 // Which characters are letters, vowels or blanks once the line is upper-
 // cased and mapped: the map turns nothing into a letter or a blank, so the
@@ -81,36 +85,11 @@ struct Positions {
     for (uint64_t w : word) n += CountBits(w);
     return n;
   }
-  // The highest `count` positions of the set.
-  Positions Highest(int count) const {
-    Positions r;
-    for (int k = Words - 1; k >= 0 && count > 0; --k) {
-      uint64_t w = word[k];
-      int n = CountBits(w);
-      while (n > count) {
-        w &= w - 1;  // drops the lowest position
-        --n;
-      }
-      r.word[k] = w;
-      count -= n;
-    }
-    return r;
-  }
 };
-
-// One shortening pass on the line that `kept` describes: the pass walks from
-// the end down to position 2, deleting while the name is longer than
-// MaxNameLength, so it deletes the highest of the deletable positions.
-template <int Words>
-Positions<Words> ShortenPass(const Positions<Words>& kept, const Positions<Words>& deletable) {
-  int excess = kept.Count() - MaxNameLength;
-  if (excess <= 0) return kept;
-  return kept & ~(deletable & kept).Highest(excess);
-}
 
 // The classes of 16 characters as 16-bit masks, bit i for character i.
 void Classify(const uint8_t* chars, uint64_t& letter, uint64_t& vowel, uint64_t& blank) {
-#ifdef __SSE2__
+#ifdef HAVE_WIDE_COMPARES
   __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars));
   __m128i folded = _mm_or_si128(c, _mm_set1_epi8(0x20));  // letters to lower case
   __m128i offset = _mm_sub_epi8(folded, _mm_set1_epi8('a'));
@@ -133,15 +112,44 @@ void Classify(const uint8_t* chars, uint64_t& letter, uint64_t& vowel, uint64_t&
 #endif
 }
 
-// CharMap after upper-casing, as one table for the hot loop.
-uint8_t UpperThenMap[256];
+// A name is gathered in one word and stored whole: a store of each byte
+// that is then read as a word would keep the processor waiting.
+class NameBuilder {
+ public:
+  bool Full() const { return length_ == MaxNameLength; }
+  void Add(uint8_t c) {
+    int shift = std::endian::native == std::endian::little ? 8 * length_ : 8 * (MaxNameLength - 1 - length_);
+    chars_ |= uint64_t(c) << shift;
+    ++length_;
+  }
+  ShortName Name() const {
+    ShortName name;
+    std::memcpy(name.chars, &chars_, MaxNameLength);
+    name.length = uint8_t(length_);
+    return name;
+  }
 
-}  // namespace
+ private:
+  uint64_t chars_ = 0;
+  int length_ = 0;
+};
+static_assert(MaxNameLength == sizeof(uint64_t));
 
-void BuildCharMap() {
-  for (int c = 0; c < 256; ++c) CharMap[c] = c < 0x20 ? '&' : char(c);
-  for (const Replacement& r : Replacements) CharMap[r.input] = r.output;
-  for (int c = 0; c < 256; ++c) UpperThenMap[c] = uint8_t(CharMap[uint8_t(UpperChar(char(c)))]);
+// The name: the first MaxNameLength positions that stay, which are those of
+// `kept` but for the `candidates` above the lowest `spared` of them.
+template <int Words>
+ShortName NameOf(const uint8_t* line, const Positions<Words>& kept, const Positions<Words>& candidates, int spared) {
+  NameBuilder name;
+  for (int k = 0; k < Words && !name.Full(); ++k) {
+    for (uint64_t w = kept.word[k]; w != 0 && !name.Full(); w &= w - 1) {
+      if ((candidates.word[k] & w & (0 - w)) != 0) {
+        if (spared == 0) continue;
+        --spared;
+      }
+      name.Add(NameChar[line[k * 64 + __builtin_ctzll(w)]]);
+    }
+  }
+  return name.Name();
 }
 
 // The passes are decided on the positions of the line as it was read. Each
@@ -149,12 +157,14 @@ void BuildCharMap() {
 // downwards, so deleting above i changes nothing below. That a kept
 // character follows a letter does not change either: the vowel pass deletes
 // only vowels that follow letters, so whatever a deletion uncovers is a
-// letter, as the deleted character was.
-// The characters from `line` on must be readable in whole blocks of 16.
+// letter, as the deleted character was. Walking down while the name is too
+// long, a pass deletes all the positions it may delete when they are not
+// more than the excess, and else the highest `excess` of them, which ends
+// the shortening.
+// The line must be readable in whole blocks of 16 characters.
 template <int Words>
-void SanitiseIn(Text& nameLine, const uint8_t* line) {
+ShortName Shorten(const uint8_t* line, int length) {
   using Set = Positions<Words>;
-  int length = nameLine.Length();
   Set all;
   for (int k = 0; k < Words; ++k) {
     int bits = std::clamp(length - 64 * k, 0, 64);
@@ -174,30 +184,42 @@ void SanitiseIn(Text& nameLine, const uint8_t* line) {
   blanks = blanks & all;
 
   Set afterLetter = letters.Successors();  // never position 1
-  Set kept = ShortenPass(all, vowels & afterLetter);
-  kept = ShortenPass(kept, (letters | blanks) & afterLetter);
   Set notFirst = all;
   notFirst.word[0] &= ~uint64_t(1);
-  kept = ShortenPass(kept, ~letters & notFirst);
-
-  char name[MaxNameLength];
-  int n = 0;
-  for (int k = 0; k < Words && n < MaxNameLength; ++k) {
-    for (uint64_t w = kept.word[k]; w != 0 && n < MaxNameLength; w &= w - 1) {
-      uint8_t c = UpperThenMap[line[k * 64 + __builtin_ctzll(w)]];
-      name[n++] = c == ' ' ? '_' : char(c);
-    }
+  const Set passes[] = {vowels & afterLetter, (letters | blanks) & afterLetter, ~letters & notFirst};
+  Set kept = all;
+  int excess = length - MaxNameLength;
+  for (const Set& deletable : passes) {
+    Set candidates = deletable & kept;
+    int n = candidates.Count();
+    if (n > excess) return NameOf(line, kept, candidates, n - excess);
+    kept = kept & ~candidates;
+    excess -= n;
+    if (excess == 0) break;
   }
-  nameLine.Assign(std::string_view(name, size_t(n)));
+  return NameOf(line, kept, Set{}, 0);
 }
 
-void SanitiseName(Text& nameLine) {
-  if (nameLine.Length() <= 64) {
-    // A text holds 255 bytes whatever its length, so the four blocks are there.
-    SanitiseIn<1>(nameLine, reinterpret_cast<const uint8_t*>(nameLine.Data()));
-    return;
+}  // namespace
+
+void BuildCharMap() {
+  for (int c = 0; c < 256; ++c) CharMap[c] = c < 0x20 ? '&' : char(c);
+  for (const Replacement& r : Replacements) CharMap[r.input] = r.output;
+  for (int c = 0; c < 256; ++c) {
+    uint8_t mapped = uint8_t(CharMap[uint8_t(UpperChar(char(c)))]);
+    NameChar[c] = mapped == ' ' ? '_' : mapped;
   }
-  uint8_t padded[256];
-  std::memcpy(padded, nameLine.Data(), size_t(nameLine.Length()));
-  SanitiseIn<4>(nameLine, padded);
+}
+
+ShortName SanitiseName(std::string_view nameLine) {
+  int length = int(std::min(nameLine.size(), size_t(Text::Capacity)));
+  const uint8_t* chars = reinterpret_cast<const uint8_t*>(nameLine.data());
+  if (length <= MaxNameLength) {  // nothing to shorten
+    NameBuilder name;
+    for (int i = 0; i < length; ++i) name.Add(NameChar[chars[i]]);
+    return name.Name();
+  }
+  uint8_t blocks[256];  // whole blocks of 16, whatever follows the line
+  std::memcpy(blocks, chars, size_t(length));
+  return length <= 64 ? Shorten<1>(blocks, length) : Shorten<4>(blocks, length);
 }

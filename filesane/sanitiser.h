@@ -1,8 +1,7 @@
 #pragma once
 // Turns a line of text into a DOS file name of at most eight characters.
 #include <cstdint>
-
-#include "platform/text.h"
+#include <string_view>
 
 constexpr int MaxNameLength = 8;
 
@@ -10,6 +9,13 @@ constexpr int MaxNameLength = 8;
 extern char CharMap[256];
 void BuildCharMap();
 
-// Upper-cases and maps the line, shortens it to MaxNameLength from its end,
-// turns blanks into underscores and cuts it to MaxNameLength.
-void SanitiseName(Text& nameLine);
+struct ShortName {
+  char chars[MaxNameLength];
+  uint8_t length = 0;
+  std::string_view View() const { return {chars, length}; }
+};
+
+// The name of a line of code page 437 characters (at most 255): the line
+// upper-cased and mapped, shortened to MaxNameLength from its end, its
+// blanks turned into underscores, cut to MaxNameLength.
+ShortName SanitiseName(std::string_view nameLine);

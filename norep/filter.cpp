@@ -1,10 +1,10 @@
 #include "norep/filter.h"
 
-#include <utility>
-
 #include "platform/runtime.h"
 #include "platform/text.h"
+#include "platform/textconventions.h"
 #include "platform/textstream.h"
+#include "platform/utf8.h"
 #include "toolkit/switches.h"
 
 int16_t StartColumn = 1;
@@ -16,7 +16,19 @@ constexpr int32_t LargestColumn = 255;
 char InputBuffer[StreamBufferSize];
 char OutputBuffer[StreamBufferSize];
 
-std::string_view Window(const Text& line) { return line.Copy(StartColumn, ColumnCount); }
+// Whether the columns are characters of UTF-8 rather than bytes.
+bool columnsAreCharacters = false;
+
+// The bytes that `count` columns at the start of s take.
+size_t ColumnBytes(std::string_view s, size_t count) {
+  if (count >= s.size()) return s.size();
+  return columnsAreCharacters ? Utf8Prefix(s, count) : count;
+}
+
+std::string_view Window(std::string_view line) {
+  line.remove_prefix(ColumnBytes(line, size_t(StartColumn - 1)));
+  return {line.data(), ColumnBytes(line, size_t(ColumnCount))};
+}
 
 // The value of a column switch just found, or the failure with message.
 int16_t ColumnValue(std::string_view message) {
@@ -64,16 +76,16 @@ void FilterDuplicates() {
   ReadSwitches();
   Input.BindToHandle(0, InputBuffer);
   Output.BindToHandle(1, OutputBuffer);
-  // The two lines trade places after each line instead of being copied.
-  Text lines[2];
-  Text* CurrentLine = &lines[0];
-  Text* PreviousLine = &lines[1];
+  columnsAreCharacters = Conventions().utf8;
   bool firstLine = true;
   while (!Input.AtEnd()) {
-    Input.ReadLine(*CurrentLine);
-    if (firstLine || Window(*CurrentLine) != Window(*PreviousLine)) Output.WriteLine(*CurrentLine);
+    std::string_view CurrentLine = Input.ReadLine();
+    std::string_view window = Window(CurrentLine);
+    if (firstLine || window != Input.Kept()) Output.WriteLine(CurrentLine);
     firstLine = false;
-    std::swap(CurrentLine, PreviousLine);
+    // Of PreviousLine only its window is ever read again: the input keeps
+    // it where it is, in its buffer, until a read must move it.
+    Input.Keep(window);
   }
   Halt(0);
 }

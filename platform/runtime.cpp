@@ -4,6 +4,7 @@
 
 #include "platform/commandtail.h"
 #include "platform/host.h"
+#include "platform/textconventions.h"
 #include "platform/textstream.h"
 
 ExitProcedure ExitProc = nullptr;
@@ -32,8 +33,8 @@ void StartProgram(int argc, char** argv) {
   ForgetCommandTail();
   ExitProc = nullptr;
   ExitCode = 0;
+  host::Start();  // which decides the text conventions that the streams take
   Output.BindToConsole();
-  host::Start();
 }
 
 int ProgramArgumentCount() { return argumentCount; }
@@ -58,7 +59,7 @@ void RunError(IoFailure failure, const char* what, int hostError) {
   WriteError(what);
   WriteError(": ");
   WriteError(host::ErrorText(hostError));
-  WriteError("\r\n");
+  WriteError(StreamLineEnd());
   ExitCode = uint8_t(failure);
   RunExitChain();  // a failure inside an exit procedure only goes on with the rest of the chain
   host::RestoreConsole();

@@ -1,11 +1,14 @@
 #include "platform/textstream.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/runtime.h"
+#include "platform/textconventions.h"
+#include "platform/utf8.h"
+#include "platform/widecompares.h"
 
 TextInput Input;
 TextOutput Output;
@@ -25,13 +28,38 @@ const char* HandleName(int handle) {
   }
 }
 
+// The first byte of [from, to) that ends a line, CR or `other` (CR again
+// where nothing else ends one); nullptr when there is none.
+inline const char* FindLineEnd(const char* from, const char* to, char other) {
+#ifdef HAVE_WIDE_COMPARES
+  const __m128i first = _mm_set1_epi8(CR);
+  const __m128i second = _mm_set1_epi8(other);
+  for (; to - from >= 16; from += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second)));
+    if (ends != 0) return from + __builtin_ctz(unsigned(ends));
+  }
+#endif
+  const char* cr = static_cast<const char*>(std::memchr(from, CR, size_t(to - from)));
+  if (other == CR) return cr;
+  const char* before = cr != nullptr ? cr : to;
+  const char* found = static_cast<const char*>(std::memchr(from, other, size_t(before - from)));
+  return found != nullptr ? found : cr;
+}
+
 }  // namespace
+
+void TextOutput::TakeLineEnd(std::string_view lineEnd) {
+  lineEndLength_ = uint8_t(lineEnd.size());
+  std::memcpy(lineEnd_, lineEnd.data(), lineEnd.size());
+}
 
 void TextOutput::BindToConsole() {
   Flush();
   handle_ = -1;
   buffer_ = nullptr;
   capacity_ = used_ = 0;
+  TakeLineEnd(ConsoleLineEnd());
 }
 
 void TextOutput::BindToHandle(int handle, char* buffer, size_t size) {
@@ -40,6 +68,7 @@ void TextOutput::BindToHandle(int handle, char* buffer, size_t size) {
   buffer_ = buffer;
   capacity_ = size;
   used_ = 0;
+  TakeLineEnd(StreamLineEnd());
 }
 
 void TextOutput::Write(std::string_view s) {
@@ -56,18 +85,6 @@ void TextOutput::Write(std::string_view s) {
   }
 }
 
-void TextOutput::WriteLine(std::string_view s) {
-  if (handle_ >= 0 && capacity_ - used_ >= s.size() + 2) {  // the common case, in one move
-    if (!s.empty()) std::memcpy(buffer_ + used_, s.data(), s.size());  // an empty view may have no data
-    buffer_[used_ + s.size()] = '\r';
-    buffer_[used_ + s.size() + 1] = '\n';
-    used_ += s.size() + 2;
-    return;
-  }
-  Write(s);
-  Write("\r\n");
-}
-
 void TextOutput::Flush() {
   size_t done = 0;
   while (done < used_) {
@@ -82,64 +99,106 @@ void TextOutput::Flush() {
 }
 
 void TextInput::BindToHandle(int handle, char* buffer, size_t size) {
+  *this = TextInput{};
   handle_ = handle;
   buffer_ = buffer;
   capacity_ = size;
-  begin_ = end_ = 0;
-  eof_ = false;
-  crPending_ = false;
+  const TextConventions& text = Conventions();
+  otherLineEnd_ = text.unixLines ? LF : CR;
+  endsAt1Ah_ = !text.unixLines;
+  utf8_ = text.utf8;
+  // A character takes up to 4 bytes: once that many have come, the first
+  // 255 characters are known whatever follows.
+  decidedAt_ = utf8_ ? MaxLineBytes : size_t(Text::Capacity);
 }
 
-bool TextInput::Fill() {
+bool TextInput::Refill() {
   if (eof_) return false;
-  long n;
-  do {
-    n = host::Read(handle_, buffer_, capacity_);
-  } while (n == -EINTR);
+  // What is still needed moves to the front: the part kept, then the line
+  // begun, which is shorter than what decides its cut; the rest is room.
+  std::memmove(buffer_, buffer_ + keptStart_, keptLength_);
+  keptStart_ = 0;
+  size_t begun = end_ - begin_;
+  std::memmove(buffer_ + keptLength_, buffer_ + begin_, begun);
+  begin_ = keptLength_;
+  end_ = begin_ + begun;
+  long n = host::Read(handle_, buffer_ + end_, capacity_ - end_);
   if (n < 0) RunError(IoFailure::Read, HandleName(handle_), int(-n));
-  begin_ = 0;
-  end_ = size_t(n);
-  if (n == 0) eof_ = true;
-  // The input ends at its first 1Ah byte: what follows it is never read.
-  if (const void* eofByte = std::memchr(buffer_, EndOfFile, end_)) {
-    end_ = size_t(static_cast<const char*>(eofByte) - buffer_);
-    eof_ = true;
+  size_t read = size_t(n);
+  if (read == 0) eof_ = true;
+  // With DOS text the input ends at its first 1Ah byte: what follows it is never read.
+  if (endsAt1Ah_) {
+    if (const void* eofByte = std::memchr(buffer_ + end_, EndOfFile, read)) {
+      read = size_t(static_cast<const char*>(eofByte) - (buffer_ + end_));
+      eof_ = true;
+    }
   }
-  return end_ > 0;
+  end_ += read;
+  return read > 0;
 }
 
-bool TextInput::AtEnd() {
-  if (!buffer_) return true;
-  if (begin_ == end_ && !Fill()) return true;
-  if (crPending_) {
-    crPending_ = false;
-    if (buffer_[begin_] == LF) {
-      ++begin_;
-      if (begin_ == end_ && !Fill()) return true;
+void TextInput::TakeLineEndAt(size_t at) {
+  begin_ = at + 1;
+  if (buffer_[at] != CR) return;
+  if (begin_ == end_) {
+    crPending_ = true;  // an LF that comes first in the next read belongs to it
+  } else if (buffer_[begin_] == LF) {
+    ++begin_;
+  }
+}
+
+std::string_view TextInput::Cut(const char* line, size_t length) const {
+  if (length <= size_t(Text::Capacity)) return {line, length};
+  return {line, utf8_ ? Utf8Prefix({line, length}, Text::Capacity) : size_t(Text::Capacity)};
+}
+
+// Only called when all that was read has been taken: reads on, settles
+// what the last line left open, and tells whether a line is left.
+bool TextInput::NoLineLeft() {
+  if (buffer_ == nullptr) return true;
+  while (begin_ == end_ || crPending_ || skipping_) {
+    if (begin_ == end_) {
+      if (!Refill()) {
+        crPending_ = skipping_ = false;
+        return true;
+      }
+    } else if (crPending_) {
+      crPending_ = false;
+      if (buffer_[begin_] == LF) ++begin_;
+    } else {  // the rest of a line that was cut
+      const char* found = FindLineEnd(buffer_ + begin_, buffer_ + end_, otherLineEnd_);
+      if (found != nullptr) {
+        skipping_ = false;
+        TakeLineEndAt(size_t(found - buffer_));
+      } else {
+        begin_ = end_;
+      }
     }
   }
   return false;
 }
 
-void TextInput::ReadLine(Text& line) {
-  line.Clear();
-  if (AtEnd()) return;
+std::string_view TextInput::ReadLine() {
+  if (AtEnd()) return {};
+  size_t searched = begin_;  // no line end lies before it
   for (;;) {
-    const char* start = buffer_ + begin_;
-    size_t available = end_ - begin_;
-    const char* cr = static_cast<const char*>(std::memchr(start, CR, available));
-    size_t span = cr ? size_t(cr - start) : available;
-    line.Append(std::string_view(start, span));
-    if (cr) {
-      begin_ += span + 1;
-      if (begin_ < end_) {
-        if (buffer_[begin_] == LF) ++begin_;
-      } else {
-        crPending_ = true;
-      }
-      return;
+    const char* line = buffer_ + begin_;
+    const char* found = FindLineEnd(buffer_ + searched, buffer_ + end_, otherLineEnd_);
+    if (found != nullptr) {
+      TakeLineEndAt(size_t(found - buffer_));
+      return Cut(line, size_t(found - line));
     }
-    begin_ = end_;
-    if (!Fill()) return;  // a last line without a line end
+    size_t length = end_ - begin_;
+    if (length >= decidedAt_) {  // the line is cut before its end came: the rest is skipped later
+      skipping_ = true;
+      begin_ = end_;
+      return Cut(line, length);
+    }
+    if (!Refill()) {  // a last line without a line end
+      line = buffer_ + begin_;
+      begin_ = end_;
+      return Cut(line, length);
+    }
+    searched = begin_ + length;
   }
 }

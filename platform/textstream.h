@@ -1,8 +1,10 @@
 #pragma once
 // The run-time's buffered text streams on the standard handles, and the
-// program's two standard streams Input and Output.
+// program's two standard streams Input and Output. Each follows the text
+// conventions of the run (platform/textconventions.h) from its binding on.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/text.h"
@@ -10,6 +12,14 @@
 // The buffer of a standard stream that moves a whole input: large files
 // pass with few calls to the host.
 constexpr size_t StreamBufferSize = 30720;
+
+// The most bytes of a line that an input stream hands out: 255 characters,
+// each up to 4 bytes where the streams carry UTF-8.
+constexpr size_t MaxLineBytes = 4 * Text::Capacity;
+// The least buffer an input stream reads through: the line being read, up
+// to where its 255 characters are known, and the part of the line before
+// that the reader keeps (see TextInput::Keep).
+constexpr size_t MinimumInputBuffer = 2 * MaxLineBytes;
 
 // An output text stream: bound to the console (straight to the screen at the
 // cursor, not caught by redirection) or to a standard handle through a
@@ -27,45 +37,86 @@ class TextOutput {
   void Write(std::string_view s);
   void Write(const Text& t) { Write(t.View()); }
   void Write(char c) { Write(std::string_view(&c, 1)); }
-  void WriteLine(std::string_view s = {});  // s, then CR LF
+  // s, then the line end: CR LF, or LF where the standard streams carry Unix
+  // text (a screen always takes CR LF).
+  void WriteLine(std::string_view s = {}) {
+    if (capacity_ - used_ >= s.size() + 2) {  // the common case, in one move
+      char* at = buffer_ + used_;
+      if (!s.empty()) std::memcpy(at, s.data(), s.size());  // an empty view may have no data
+      std::memcpy(at + s.size(), lineEnd_, 2);  // whole, but counted as long as it is
+      used_ += s.size() + lineEndLength_;
+      return;
+    }
+    Write(s);
+    Write(std::string_view(lineEnd_, lineEndLength_));
+  }
   void WriteLine(const Text& t) { WriteLine(t.View()); }
   void Flush();
 
  private:
+  void TakeLineEnd(std::string_view lineEnd);
   int handle_ = -1;  // -1: the console
   char* buffer_ = nullptr;
   size_t capacity_ = 0;
   size_t used_ = 0;
+  char lineEnd_[2] = {'\r', '\n'};
+  uint8_t lineEndLength_ = 2;
 };
 
-// An input text stream on a standard handle with the line rules of the
-// suite: a line ends at CR, an LF right after the CR belongs to the line
-// end, any other LF is an ordinary character; the input ends at its physical
-// end or at the first 1Ah byte; a line longer than 255 characters is cut to
-// its first 255 and the rest of it up to its line end is skipped. The
-// buffer is the caller's and must last as long as the binding.
+// An input text stream on a standard handle. With DOS text a line ends at
+// CR, an LF right after the CR belongs to the line end and any other LF is
+// an ordinary character, and the input ends at its physical end or at the
+// first 1Ah byte; with Unix text a line ends at LF, CR LF or a lone CR, and
+// only the physical end ends the input. A line longer than 255 characters is
+// cut to its first 255, and the rest of it up to its line end is skipped; a
+// last line without a line end is still a line.
 class TextInput {
  public:
+  // The buffer is the caller's, at least MinimumInputBuffer bytes, and must
+  // last as long as the binding.
   void BindToHandle(int handle, char* buffer, size_t size);
   template <size_t Size>
   void BindToHandle(int handle, char (&buffer)[Size]) {
+    static_assert(Size >= MinimumInputBuffer);
     BindToHandle(handle, buffer, Size);
   }
 
-  // True when no line is left: the physical end or a 1Ah byte is next.
-  bool AtEnd();
-  // Reads the next line; at the end the line is empty.
-  void ReadLine(Text& line);
+  // True when no line is left.
+  bool AtEnd() { return begin_ == end_ && NoLineLeft(); }
+  // The next line, without its line end; empty at the end. The view is of
+  // the buffer and lasts until the next AtEnd or ReadLine.
+  std::string_view ReadLine();
+
+  // A part of a line this stream gave, kept readable through the reads that
+  // follow: a read that must make room moves it, and Kept tells where it is
+  // now. Keeping another part gives this one up.
+  void Keep(std::string_view part) {
+    keptStart_ = part.empty() ? 0 : size_t(part.data() - buffer_);
+    keptLength_ = part.size();
+  }
+  std::string_view Kept() const { return {buffer_ + keptStart_, keptLength_}; }
 
  private:
-  bool Fill();  // false at the physical end
+  bool NoLineLeft();
+  bool Refill();  // false when nothing more came
+  void TakeLineEndAt(size_t at);
+  std::string_view Cut(const char* line, size_t length) const;
+
   int handle_ = 0;
   char* buffer_ = nullptr;
   size_t capacity_ = 0;
-  size_t begin_ = 0;
+  size_t begin_ = 0;  // what is left to read lies from begin_ to end_
   size_t end_ = 0;
+  size_t keptStart_ = 0;
+  size_t keptLength_ = 0;
   bool eof_ = false;
-  bool crPending_ = false;  // a CR ended the last line at the buffer's end
+  bool crPending_ = false;  // the last line ended at a CR that was the last byte read
+  bool skipping_ = false;   // the last line was cut before its end came
+  // The rules of the run's text, taken at the binding.
+  char otherLineEnd_ = '\r';  // what ends a line besides CR: LF in Unix text
+  bool endsAt1Ah_ = true;
+  bool utf8_ = false;
+  size_t decidedAt_ = Text::Capacity;  // the bytes that always hold a line's first 255 characters
 };
 
 // The program's standard text streams. Output starts bound to the console.

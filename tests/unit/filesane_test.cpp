@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "filesane/sanitiser.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -13,9 +17,7 @@ class SanitiseNameTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SanitiseNameTest, GivesTheName) {
   BuildCharMap();
-  Text line(GetParam().input);
-  SanitiseName(line);
-  EXPECT_EQ(line.View(), GetParam().name) << "for " << GetParam().input;
+  EXPECT_EQ(SanitiseName(GetParam().input).View(), GetParam().name) << "for " << GetParam().input;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,6 +36,44 @@ TEST(CharMapTest, ControlCharactersBecomeAmpersands) {
   EXPECT_EQ(CharMap[' '], ' ');
   EXPECT_EQ(CharMap['A'], 'A');
   EXPECT_EQ(CharMap[0xFE], char(0xFE));
+}
+
+// The steps as the rules give them, one character at a time.
+std::string DirectName(std::string line) {
+  for (char& c : line) c = CharMap[uint8_t(UpperChar(c))];
+  auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
+  auto isVowel = [](char c) { return std::string_view("AEIOU").find(c) != std::string_view::npos; };
+  auto pass = [&](auto deletes) {
+    for (size_t i = line.size(); i >= 2 && line.size() > size_t(MaxNameLength); --i) {
+      if (deletes(line[i - 1], line[i - 2])) line.erase(i - 1, 1);
+    }
+  };
+  pass([&](char c, char before) { return isVowel(c) && isLetter(before); });
+  pass([&](char c, char before) { return (isLetter(c) || c == ' ') && isLetter(before); });
+  pass([&](char c, char) { return !isLetter(c); });
+  for (char& c : line) {
+    if (c == ' ') c = '_';
+  }
+  return line.substr(0, MaxNameLength);
+}
+
+// Lines of every length up to 255 from an alphabet that fires every rule:
+// vowels, other letters in both cases, blanks, digits, punctuation,
+// control characters and bytes above 127, some of them in long runs.
+TEST(SanitiseNameTest, GivesWhatTheStepsGiveOnAnyLine) {
+  BuildCharMap();
+  const std::string alphabet = "aeiouAEIOUbcdxyzBCDXYZ    0123456789.\\/:*?\t\x01\x80\xe1\xff-_~";
+  std::mt19937 random(437);
+  for (int n = 0; n < 40000; ++n) {
+    size_t length = random() % 256;
+    std::string line;
+    while (line.size() < length) {
+      char c = alphabet[random() % alphabet.size()];
+      line.append(random() % 8 == 0 ? random() % 40 : 1, c);
+    }
+    line.resize(length);
+    ASSERT_EQ(std::string(SanitiseName(line).View()), DirectName(line)) << "for \"" << line << "\"";
+  }
 }
 
 }  // namespace
