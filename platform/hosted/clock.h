@@ -8,4 +8,8 @@ namespace hosted {
 // fixed point: a change of the wall clock never moves it.
 uint64_t MonotonicTicks();
 
+// The next read of the user tick reads the clock: the program may have
+// slept since the last one.
+void ReadClockForUserTick();
+
 }  // namespace hosted

@@ -6,18 +6,41 @@
 namespace bios {
 namespace {
 
+// Reading the clock costs more than a filter spends on a short line, and
+// filters read the count once a line (the idle call): the clock is read on
+// every 32nd read of the count only, and on the first one after the program
+// gave the processor away, which may have slept. In between, the count
+// stands where the clock stood at its last read.
+constexpr int ReadsPerClockRead = 32;
+
 bool hooked = false;
-uint32_t stoppedAt = 0;
+uint32_t count = 0;
+int readsUntilClock = 0;
 
 }  // namespace
 
-void HookUserTick() { hooked = true; }
+void HookUserTick() {
+  hooked = true;
+  readsUntilClock = 0;
+}
 
 void UnhookUserTick() {
-  if (hooked) stoppedAt = uint32_t(hosted::MonotonicTicks());
+  if (hooked) count = uint32_t(hosted::MonotonicTicks());
   hooked = false;
 }
 
-uint32_t UserTicks() { return hooked ? uint32_t(hosted::MonotonicTicks()) : stoppedAt; }
+uint32_t UserTicks() {
+  if (hooked && --readsUntilClock <= 0) {
+    readsUntilClock = ReadsPerClockRead;
+    count = uint32_t(hosted::MonotonicTicks());
+  }
+  return count;
+}
 
 }  // namespace bios
+
+namespace hosted {
+
+void ReadClockForUserTick() { bios::readsUntilClock = 0; }
+
+}  // namespace hosted
