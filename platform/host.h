@@ -20,7 +20,8 @@ void FillCommandTail();
 // The host's text for an error number.
 const char* ErrorText(int error);
 
-// Called once by StartProgram, before any module starts.
+// Called once by StartProgram, before any module starts: decides the
+// text conventions of the run among the rest of the host's set-up.
 void Start();
 
 // Called first at every end: a signal that arrives from now on no longer

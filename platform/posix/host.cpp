@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/hosted/argumenttail.h"
+#include "platform/posix/hosttext.h"
 #include "platform/posix/terminal.h"
 
 namespace host {
@@ -15,6 +16,14 @@ namespace {
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 void OnEndingSignal(int signal) { EndOnSignal(signal); }
+
+long WriteOnce(int handle, const void* buffer, size_t n) {
+  ssize_t done;
+  do {
+    done = ::write(handle, buffer, n);
+  } while (done < 0 && errno == EINTR);
+  return done < 0 ? -errno : long(done);
+}
 
 }  // namespace
 
@@ -27,11 +36,22 @@ long Read(int handle, void* buffer, size_t n) {
 }
 
 long Write(int handle, const void* buffer, size_t n) {
-  ssize_t done;
-  do {
-    done = ::write(handle, buffer, n);
-  } while (done < 0 && errno == EINTR);
-  return done < 0 ? -errno : long(done);
+  if (!posix::ShowsDosScreen(handle)) return WriteOnce(handle, buffer, n);
+  // A terminal is given the converted text whole, or the failure is told.
+  long failure = 0;
+  posix::WriteForScreen(handle, {static_cast<const char*>(buffer), n}, true, [&](const char* piece, size_t size) {
+    while (size > 0) {
+      long done = WriteOnce(handle, piece, size);
+      if (done < 0) {
+        failure = done;
+        return false;
+      }
+      piece += done;
+      size -= size_t(done);
+    }
+    return true;
+  });
+  return failure < 0 ? failure : long(n);
 }
 
 void FillCommandTail() { hosted::AppendArgumentsToCommandTail(); }  // the shell took the quotes
@@ -39,6 +59,7 @@ void FillCommandTail() { hosted::AppendArgumentsToCommandTail(); }  // the shell
 const char* ErrorText(int error) { return std::strerror(error); }
 
 void Start() {
+  posix::DecideHostText();
   struct sigaction action {};
   action.sa_handler = OnEndingSignal;
   sigfillset(&action.sa_mask);  // the chain runs once, uninterrupted
@@ -56,7 +77,10 @@ void BeginEnd() {
   ::sigprocmask(SIG_BLOCK, &all, nullptr);
 }
 
-void RestoreConsole() { posix::RestoreTerminal(); }
+void RestoreConsole() {
+  posix::FinishScreenText();
+  posix::RestoreTerminal();
+}
 
 void Exit(int status) { ::_exit(status); }
 

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/posix/hosttext.h"
+
 namespace posix {
 namespace {
 
@@ -44,8 +46,15 @@ int TerminalFd() {
 }
 
 void TerminalWrite(std::string_view bytes) {
-  int fd = TerminalFd();
-  WriteAll(fd >= 0 ? fd : 2, bytes.data(), bytes.size());
+  int fd = TerminalFd() >= 0 ? TerminalFd() : 2;
+  if (!ShowsDosScreen(fd)) {
+    WriteAll(fd, bytes.data(), bytes.size());
+    return;
+  }
+  WriteForScreen(fd, bytes, false, [fd](const char* piece, size_t n) {
+    WriteAll(fd, piece, n);
+    return true;
+  });
 }
 
 bool TerminalSize(int& rows, int& columns) {
