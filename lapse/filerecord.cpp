@@ -3,6 +3,7 @@
 #include "lapse/fatalexit.h"
 #include "lapse/messages.h"
 #include "platform/doshandle.h"
+#include "platform/textconventions.h"
 
 void AssignFile(FileRecord& record, std::string_view name) {
   record.name.SetLength(0);
@@ -19,7 +20,7 @@ void WriteText(FileRecord& record, std::string_view s, uint16_t line) {
 
 void WriteTextLine(FileRecord& record, std::string_view s, uint16_t line) {
   WriteText(record, s, line);
-  WriteText(record, "\r\n", line);
+  WriteText(record, StreamLineEnd(), line);
 }
 
 void CheckWrite(const FileRecord& record, uint16_t code, uint16_t firstTrace, uint16_t secondTrace) {

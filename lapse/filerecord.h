@@ -31,7 +31,7 @@ void AssignFile(FileRecord& record, std::string_view name);
 // not open for output". The traceback of a failure is the source line of
 // the call and the ordinal of the write on its record.
 void WriteText(FileRecord& record, std::string_view s, uint16_t line = __builtin_LINE());
-// WriteText of s, then of CR LF.
+// WriteText of s, then of the line end (CR LF; LF in Unix text).
 void WriteTextLine(FileRecord& record, std::string_view s, uint16_t line = __builtin_LINE());
 
 // After a DOS write: nothing when code is 0; otherwise the two-line I/O error

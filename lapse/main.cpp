@@ -12,6 +12,7 @@
 #include "platform/doshandle.h"
 #include "platform/dos.h"
 #include "platform/runtime.h"
+#include "platform/textconventions.h"
 
 namespace {
 
@@ -20,25 +21,32 @@ constexpr int TailCapacity = 252;
 
 constexpr std::string_view Banner = "LAPSE 1.0\xE1  Free for any use, no warranty.";
 
-constexpr std::string_view HelpText =
-    "\r\n"
-    "LAPSE times batch or program execution time. It executes the command line with\r\n"
-    "a copy of the command processor. Timing begins when the command processor has\r\n"
-    "been loaded (the load time of the executed process is included in the time).\r\n"
-    "To time a directory listing do:\r\n"
-    "      LAPSE DIR\r\n"
-    "To send the output of LAPSE and the directory listing to a file do:\r\n"
-    "      LAPSE DIR >FILE\r\n"
-    "To keep I/O redirection of LAPSE separate from the executed process, just\r\n"
-    "enclose the command in double quotes. LAPSE`s output will go to the console\r\n"
-    "and the command`s output will go to the specified file:\r\n"
-    "      LAPSE \"DIR >FILE\"\r\n"
-    "Or, to send LAPSE`s output to one file and a command with re-directable output\r\n"
-    "to another file:\r\n"
-    "      LAPSE \"DIR >FILE1\" >FILE2\r\n"
-    "Which is the same as:\r\n"
-    "      LAPSE >FILE2 \"DIR >FILE1\"\r\n";
-static_assert(HelpText.size() == 802);
+// After the banner, one write of a line end and these lines, each ended.
+constexpr std::string_view HelpLines[] = {
+    "LAPSE times batch or program execution time. It executes the command line with",
+    "a copy of the command processor. Timing begins when the command processor has",
+    "been loaded (the load time of the executed process is included in the time).",
+    "To time a directory listing do:",
+    "      LAPSE DIR",
+    "To send the output of LAPSE and the directory listing to a file do:",
+    "      LAPSE DIR >FILE",
+    "To keep I/O redirection of LAPSE separate from the executed process, just",
+    "enclose the command in double quotes. LAPSE`s output will go to the console",
+    "and the command`s output will go to the specified file:",
+    "      LAPSE \"DIR >FILE\"",
+    "Or, to send LAPSE`s output to one file and a command with re-directable output",
+    "to another file:",
+    "      LAPSE \"DIR >FILE1\" >FILE2",
+    "Which is the same as:",
+    "      LAPSE >FILE2 \"DIR >FILE1\"",
+};
+
+constexpr size_t HelpBytes(size_t lineEnd) {
+  size_t n = lineEnd;
+  for (std::string_view line : HelpLines) n += line.size() + lineEnd;
+  return n;
+}
+static_assert(HelpBytes(2) == 802);  // with DOS's CR LF
 
 // Constant-initialised: nothing runs before main.
 constinit FileRecord StdOutRecord{UnbufferedFile, 1, fmOutput};
@@ -47,9 +55,27 @@ constinit CountedString CommandLine(255);
 constinit CountedString ComspecText(255);
 constinit dos::Date StartDate{};
 
+// The banner's E1h is code page 437's, as the streams carry it.
+void WriteBannerLine(FileRecord& record) {
+  char room[3 * Banner.size()];
+  WriteTextLine(record, ToStreamText(Banner, room));
+}
+
 void ShowHelp() {
-  WriteTextLine(StdErrRecord, Banner);
-  dos::WriteHandle(2, HelpText.data(), HelpText.size());
+  WriteBannerLine(StdErrRecord);
+  std::string_view lineEnd = StreamLineEnd();
+  char text[HelpBytes(2)];
+  size_t n = 0;
+  auto append = [&](std::string_view s) {
+    std::copy(s.begin(), s.end(), text + n);
+    n += s.size();
+  };
+  append(lineEnd);
+  for (std::string_view line : HelpLines) {
+    append(line);
+    append(lineEnd);
+  }
+  dos::WriteHandle(2, text, n);
 }
 
 // The command tail, trimmed, without the double quotes around it.
@@ -104,7 +130,7 @@ void WriteReport() {
   }
 
   WriteTextLine(StdOutRecord, " ");
-  WriteTextLine(StdOutRecord, Banner);
+  WriteBannerLine(StdOutRecord);
   WriteReportLine("        Date: ", date.View());
   WriteReportLine("Command line: ", {CommandLine.Chars() + 3, size_t(CommandLine.Length() - 3)});
   WriteTimeLine("  Start time: ", StartTicks);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/doshandle.h"
+#include "platform/textconventions.h"
 
 namespace {
 
@@ -113,7 +114,8 @@ void FlushMessage() { dos::WriteHandle(2, current->text, current->writePosition)
 
 void FlushMessageLine() {
   FlushMessage();
-  dos::WriteHandle(2, "\r\n", 2);
+  std::string_view lineEnd = StreamLineEnd();
+  dos::WriteHandle(2, lineEnd.data(), lineEnd.size());
 }
 
 std::string_view DosErrorText(uint16_t code) {

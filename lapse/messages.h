@@ -39,7 +39,7 @@ void AppendHexWord(uint16_t value);
 void AppendHexByte(uint8_t value);
 void AppendHexDigit(uint8_t value);
 // One write to the standard error of the text built so far; the line form
-// adds CR LF in a second write.
+// adds the line end (CR LF; LF in Unix text) in a second write.
 void FlushMessage();
 void FlushMessageLine();
 
