@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <random>
 
 namespace bench {
 namespace {
@@ -60,33 +59,17 @@ Measurement Measure(const Command& command, int runs) {
   return best;
 }
 
-std::string Lines(const std::string& directory, long bytes, bool crlf) {
-  std::string path = directory + (crlf ? "/lines-crlf.txt" : "/lines-lf.txt");
-  FILE* f = std::fopen(path.c_str(), "wb");
-  std::mt19937 random(1991);
-  std::string line, previous;
-  long written = 0;
-  std::vector<char> buffer;
-  while (written < bytes) {
-    if (!previous.empty() && random() % 3 == 0) {
-      line = previous;
-    } else {
-      line.assign(30 + random() % 31, ' ');
-      for (char& c : line) c = char("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJ.0123456789"[random() % 48]);
-    }
-    buffer.insert(buffer.end(), line.begin(), line.end());
-    if (crlf) buffer.push_back('\r');
-    buffer.push_back('\n');
-    written += long(line.size()) + (crlf ? 2 : 1);
-    previous = line;
-    if (buffer.size() > (1 << 20)) {
-      std::fwrite(buffer.data(), 1, buffer.size(), f);
-      buffer.clear();
+std::vector<Measurement> MeasureSideBySide(const std::vector<Command>& commands, int runs) {
+  std::vector<Measurement> best(commands.size());
+  for (int run = 0; run < runs; ++run) {
+    for (size_t i = 0; i < commands.size(); ++i) {
+      Measurement m = Measure(commands[i], 1);
+      if (run == 0 || m.seconds < best[i].seconds) best[i].seconds = m.seconds;
+      best[i].peakKilobytes = std::max(best[i].peakKilobytes, m.peakKilobytes);
+      best[i].status = m.status;
     }
   }
-  std::fwrite(buffer.data(), 1, buffer.size(), f);
-  std::fclose(f);
-  return path;
+  return best;
 }
 
 void Report(const std::string& what, const Measurement& ours, const Measurement& peer, const std::string& peerName) {
@@ -105,7 +88,7 @@ int main(int argc, char** argv) {
   bench::programDir = argv[1];
   char scratch[] = "/tmp/suite-bench-XXXXXX";
   bench::scratchDir = mkdtemp(scratch);
-  std::printf("ratio = ours / peer (below 1: ours is faster); times are the best of 3 runs\n");
+  std::printf("ratio = ours / peer (below 1: ours is faster); times are the best of several runs\n");
   for (auto& [name, function] : bench::Registry()) {
     bool wanted = argc == 2;
     for (int i = 2; i < argc; ++i) wanted |= std::strcmp(argv[i], name) == 0;
