@@ -39,11 +39,14 @@ int main(int argc, char** argv) {
   }
   Input.BindToHandle(0, InputBuffer);
   BuildCharMap();
-  Text codes;                         // a UTF-8 line as code page 437
-  char nameText[3 * MaxNameLength];   // the name in UTF-8
+  // Where the streams carry UTF-8, a line's characters are read as their
+  // code page 437 codes and the name is written in UTF-8.
+  bool utf8 = Conventions().utf8;
+  Text codes;
+  char nameText[3 * MaxNameLength];
   while (!Input.AtEnd()) {
-    ShortName name = SanitiseName(FromStreamText(Input.ReadLine(), codes));
-    Output.WriteLine(ToStreamText(name.View(), nameText));
+    ShortName name = SanitiseName(Input.ReadCodePage437Line(codes));
+    Output.WriteLine(utf8 && !name.IsAscii() ? ToStreamText(name.View(), nameText) : name.View());
     SetIdleThreshold(18);
     ReleaseTimeSlice();
   }

@@ -87,27 +87,35 @@ struct Positions {
   }
 };
 
-// The classes of 16 characters as 16-bit masks, bit i for character i.
-void Classify(const uint8_t* chars, uint64_t& letter, uint64_t& vowel, uint64_t& blank) {
+// The classes of the line's characters as sets of positions. The line must
+// be readable in whole blocks of 16 characters.
+template <int Words>
+void Classify(const uint8_t* line, int length, Positions<Words>& letters, Positions<Words>& vowels,
+              Positions<Words>& blanks) {
 #ifdef HAVE_WIDE_COMPARES
-  __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars));
-  __m128i folded = _mm_or_si128(c, _mm_set1_epi8(0x20));  // letters to lower case
-  __m128i offset = _mm_sub_epi8(folded, _mm_set1_epi8('a'));
-  __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(25)), offset);
-  __m128i isVowel = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('a')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('e'))),
-      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('i')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('o'))),
-                   _mm_cmpeq_epi8(folded, _mm_set1_epi8('u'))));
-  letter = uint64_t(uint16_t(_mm_movemask_epi8(isLetter)));
-  vowel = uint64_t(uint16_t(_mm_movemask_epi8(isVowel)));
-  blank = uint64_t(uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8(' ')))));
+  const __m128i toLower = _mm_set1_epi8(0x20), a = _mm_set1_epi8('a'), z = _mm_set1_epi8(25);
+  const __m128i e = _mm_set1_epi8('e'), i = _mm_set1_epi8('i'), o = _mm_set1_epi8('o'), u = _mm_set1_epi8('u');
+  const __m128i blank = _mm_set1_epi8(' ');
+  for (int j = 0; j < length; j += 16) {
+    __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + j));
+    __m128i folded = _mm_or_si128(c, toLower);  // letters to lower case
+    __m128i offset = _mm_sub_epi8(folded, a);
+    __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(offset, z), offset);
+    __m128i isVowel = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, a), _mm_cmpeq_epi8(folded, e)),
+                                   _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, i), _mm_cmpeq_epi8(folded, o)),
+                                                _mm_cmpeq_epi8(folded, u)));
+    int word = j >> 6, shift = j & 63;
+    letters.word[word] |= uint64_t(uint16_t(_mm_movemask_epi8(isLetter))) << shift;
+    vowels.word[word] |= uint64_t(uint16_t(_mm_movemask_epi8(isVowel))) << shift;
+    blanks.word[word] |= uint64_t(uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank)))) << shift;
+  }
 #else
-  letter = vowel = blank = 0;
-  for (int i = 0; i < 16; ++i) {
-    uint8_t k = Classes.of[chars[i]];
-    letter |= uint64_t(k & Letter) << i;
-    vowel |= uint64_t((k & Vowel) >> 1) << i;
-    blank |= uint64_t((k & Blank) >> 2) << i;
+  for (int j = 0; j < length; ++j) {
+    uint8_t k = Classes.of[line[j]];
+    int word = j >> 6, shift = j & 63;
+    letters.word[word] |= uint64_t(k & Letter) << shift;
+    vowels.word[word] |= uint64_t((k & Vowel) >> 1) << shift;
+    blanks.word[word] |= uint64_t((k & Blank) >> 2) << shift;
   }
 #endif
 }
@@ -118,8 +126,8 @@ class NameBuilder {
  public:
   bool Full() const { return length_ == MaxNameLength; }
   void Add(uint8_t c) {
-    int shift = std::endian::native == std::endian::little ? 8 * length_ : 8 * (MaxNameLength - 1 - length_);
-    chars_ |= uint64_t(c) << shift;
+    chars_ |= uint64_t(c) << shift_;
+    shift_ += ShiftStep;
     ++length_;
   }
   ShortName Name() const {
@@ -130,22 +138,33 @@ class NameBuilder {
   }
 
  private:
+  // The first character in the word's first byte in memory.
+  static constexpr bool LittleEndian = std::endian::native == std::endian::little;
+  static constexpr int ShiftStep = LittleEndian ? 8 : -8;
   uint64_t chars_ = 0;
+  int shift_ = LittleEndian ? 0 : 56;
   int length_ = 0;
 };
 static_assert(MaxNameLength == sizeof(uint64_t));
 
-// The name: the first MaxNameLength positions that stay, which are those of
-// `kept` but for the `candidates` above the lowest `spared` of them.
+// The lowest `count` positions of the set, but no more than a name takes.
 template <int Words>
-ShortName NameOf(const uint8_t* line, const Positions<Words>& kept, const Positions<Words>& candidates, int spared) {
+Positions<Words> Lowest(const Positions<Words>& set, int count) {
+  Positions<Words> lowest;
+  count = std::min(count, MaxNameLength);
+  for (int k = 0; k < Words && count > 0; ++k) {
+    for (uint64_t w = set.word[k]; w != 0 && count > 0; w &= w - 1, --count) lowest.word[k] |= w & (0 - w);
+  }
+  return lowest;
+}
+
+// The name of the positions that stay: the characters of the first
+// MaxNameLength of them.
+template <int Words>
+ShortName NameOf(const uint8_t* line, const Positions<Words>& kept) {
   NameBuilder name;
   for (int k = 0; k < Words && !name.Full(); ++k) {
     for (uint64_t w = kept.word[k]; w != 0 && !name.Full(); w &= w - 1) {
-      if ((candidates.word[k] & w & (0 - w)) != 0) {
-        if (spared == 0) continue;
-        --spared;
-      }
       name.Add(NameChar[line[k * 64 + __builtin_ctzll(w)]]);
     }
   }
@@ -171,14 +190,7 @@ ShortName Shorten(const uint8_t* line, int length) {
     all.word[k] = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
   }
   Set letters, vowels, blanks;
-  for (int j = 0; j < length; j += 16) {
-    uint64_t letter, vowel, blank;
-    Classify(line + j, letter, vowel, blank);
-    int shift = j & 63;
-    letters.word[j >> 6] |= letter << shift;
-    vowels.word[j >> 6] |= vowel << shift;
-    blanks.word[j >> 6] |= blank << shift;
-  }
+  Classify(line, length, letters, vowels, blanks);
   letters = letters & all;  // what follows the line in its block is not part of it
   vowels = vowels & all;
   blanks = blanks & all;
@@ -192,12 +204,12 @@ ShortName Shorten(const uint8_t* line, int length) {
   for (const Set& deletable : passes) {
     Set candidates = deletable & kept;
     int n = candidates.Count();
-    if (n > excess) return NameOf(line, kept, candidates, n - excess);
+    if (n > excess) return NameOf(line, (kept & ~candidates) | Lowest(candidates, n - excess));
     kept = kept & ~candidates;
     excess -= n;
     if (excess == 0) break;
   }
-  return NameOf(line, kept, Set{}, 0);
+  return NameOf(line, kept);
 }
 
 }  // namespace

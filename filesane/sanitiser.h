@@ -1,6 +1,7 @@
 #pragma once
 // Turns a line of text into a DOS file name of at most eight characters.
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 constexpr int MaxNameLength = 8;
@@ -13,6 +14,12 @@ struct ShortName {
   char chars[MaxNameLength];
   uint8_t length = 0;
   std::string_view View() const { return {chars, length}; }
+  // Whether every character is ASCII, which any text takes as it is.
+  bool IsAscii() const {
+    uint64_t all;
+    std::memcpy(&all, chars, sizeof all);
+    return (all & 0x8080808080808080ULL) == 0;
+  }
 };
 
 // The name of a line of code page 437 characters (at most 255): the line

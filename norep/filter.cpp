@@ -22,7 +22,7 @@ bool columnsAreCharacters = false;
 // The bytes that `count` columns at the start of s take.
 size_t ColumnBytes(std::string_view s, size_t count) {
   if (count >= s.size()) return s.size();
-  return columnsAreCharacters ? Utf8Prefix(s, count) : count;
+  return columnsAreCharacters && count > 0 ? Utf8Prefix(s, count) : count;
 }
 
 std::string_view Window(std::string_view line) {

@@ -36,8 +36,8 @@ inline const char* FindLineEnd(const char* from, const char* to, char other) {
   const __m128i second = _mm_set1_epi8(other);
   for (; to - from >= 16; from += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second)));
-    if (ends != 0) return from + __builtin_ctz(unsigned(ends));
+    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second));
+    if (int found = _mm_movemask_epi8(ends)) return from + __builtin_ctz(unsigned(found));
   }
 #endif
   const char* cr = static_cast<const char*>(std::memchr(from, CR, size_t(to - from)));
@@ -105,6 +105,9 @@ void TextInput::BindToHandle(int handle, char* buffer, size_t size) {
   capacity_ = size;
   const TextConventions& text = Conventions();
   otherLineEnd_ = text.unixLines ? LF : CR;
+#ifdef HAVE_WIDE_COMPARES
+  std::memset(otherEnds_, otherLineEnd_, sizeof otherEnds_);
+#endif
   endsAt1Ah_ = !text.unixLines;
   utf8_ = text.utf8;
   // A character takes up to 4 bytes: once that many have come, the first
@@ -134,6 +137,7 @@ bool TextInput::Refill() {
     }
   }
   end_ += read;
+  asciiKnown_ = false;
   return read > 0;
 }
 
@@ -178,7 +182,7 @@ bool TextInput::NoLineLeft() {
   return false;
 }
 
-std::string_view TextInput::ReadLine() {
+std::string_view TextInput::ReadLongerLine() {
   if (AtEnd()) return {};
   size_t searched = begin_;  // no line end lies before it
   for (;;) {
@@ -201,4 +205,14 @@ std::string_view TextInput::ReadLine() {
     }
     searched = begin_ + length;
   }
+}
+
+std::string_view TextInput::DecodeLine(std::string_view line, Text& codes) {
+  if (line.empty()) return line;
+  // What the buffer holds of this line and the lines after it.
+  if (!asciiKnown_) {
+    asciiOnly_ = IsAscii({line.data(), size_t(buffer_ + end_ - line.data())});
+    asciiKnown_ = true;
+  }
+  return asciiOnly_ ? line : FromStreamText(line, codes);
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "platform/text.h"
+#include "platform/textconventions.h"
+#include "platform/widecompares.h"
 
 // The buffer of a standard stream that moves a whole input: large files
 // pass with few calls to the host.
@@ -20,6 +22,30 @@ constexpr size_t MaxLineBytes = 4 * Text::Capacity;
 // to where its 255 characters are known, and the part of the line before
 // that the reader keeps (see TextInput::Keep).
 constexpr size_t MinimumInputBuffer = 2 * MaxLineBytes;
+
+// Copies n bytes; a short text in a few moves that read nothing past it,
+// where a call of memcpy would cost more than the copy.
+inline void CopyBytes(char* to, const char* from, size_t n) {
+  if (n > 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {  // the first 8 bytes and the last 8, which may overlap
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
 
 // An output text stream: bound to the console (straight to the screen at the
 // cursor, not caught by redirection) or to a standard handle through a
@@ -42,7 +68,7 @@ class TextOutput {
   void WriteLine(std::string_view s = {}) {
     if (capacity_ - used_ >= s.size() + 2) {  // the common case, in one move
       char* at = buffer_ + used_;
-      if (!s.empty()) std::memcpy(at, s.data(), s.size());  // an empty view may have no data
+      CopyBytes(at, s.data(), s.size());
       std::memcpy(at + s.size(), lineEnd_, 2);  // whole, but counted as long as it is
       used_ += s.size() + lineEndLength_;
       return;
@@ -85,7 +111,33 @@ class TextInput {
   bool AtEnd() { return begin_ == end_ && NoLineLeft(); }
   // The next line, without its line end; empty at the end. The view is of
   // the buffer and lasts until the next AtEnd or ReadLine.
-  std::string_view ReadLine();
+  std::string_view ReadLine() {
+#ifdef HAVE_WIDE_COMPARES
+    // The common short line, its end and the byte after it among the next
+    // 17 bytes, in a few instructions.
+    if (end_ - begin_ > 16) {
+      const char* line = buffer_ + begin_;
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+      __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                  _mm_cmpeq_epi8(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(otherEnds_))));
+      if (int found = _mm_movemask_epi8(ends)) {
+        size_t length = size_t(__builtin_ctz(unsigned(found)));
+        begin_ += length + 1 + (line[length] == '\r' && line[length + 1] == '\n');
+        return {line, length};
+      }
+    }
+#endif
+    return ReadLongerLine();
+  }
+
+  // The next line as code page 437 codes (see FromStreamText): decoded into
+  // `codes` where the streams carry UTF-8 and it holds more than ASCII, else
+  // as ReadLine gives it.
+  std::string_view ReadCodePage437Line(Text& codes) {
+    std::string_view line = ReadLine();
+    if (!utf8_ || (asciiKnown_ && asciiOnly_)) return line;
+    return DecodeLine(line, codes);
+  }
 
   // A part of a line this stream gave, kept readable through the reads that
   // follow: a read that must make room moves it, and Kept tells where it is
@@ -98,6 +150,8 @@ class TextInput {
 
  private:
   bool NoLineLeft();
+  std::string_view ReadLongerLine();
+  std::string_view DecodeLine(std::string_view line, Text& codes);
   bool Refill();  // false when nothing more came
   void TakeLineEndAt(size_t at);
   std::string_view Cut(const char* line, size_t length) const;
@@ -114,8 +168,15 @@ class TextInput {
   bool skipping_ = false;   // the last line was cut before its end came
   // The rules of the run's text, taken at the binding.
   char otherLineEnd_ = '\r';  // what ends a line besides CR: LF in Unix text
+#ifdef HAVE_WIDE_COMPARES
+  alignas(16) char otherEnds_[16] = {};  // otherLineEnd_ 16 times
+#endif
   bool endsAt1Ah_ = true;
   bool utf8_ = false;
+  // Whether the buffer from the last line decoded on holds only ASCII,
+  // which needs no decoding; found out once a read.
+  bool asciiKnown_ = false;
+  bool asciiOnly_ = false;
   size_t decidedAt_ = Text::Capacity;  // the bytes that always hold a line's first 255 characters
 };
 

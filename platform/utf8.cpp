@@ -1,6 +1,7 @@
 #include "platform/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 int Utf8Length(const char* s, size_t n) {
   uint8_t lead = uint8_t(s[0]);
@@ -49,4 +50,28 @@ size_t Utf8Prefix(std::string_view s, size_t characters) {
     at += length > 0 ? size_t(length) : 1;  // an unfinished one at the end is no character either
   }
   return at;
+}
+
+// A word at a time, and a short text in two loads that may overlap.
+bool IsAscii(std::string_view s) {
+  const char* p = s.data();
+  size_t n = s.size();
+  uint64_t seen = 0;
+  if (n >= 8) {
+    for (uint64_t word; n > 8; p += 8, n -= 8) {
+      std::memcpy(&word, p, 8);
+      seen |= word;
+    }
+    uint64_t last;
+    std::memcpy(&last, p + n - 8, 8);
+    seen |= last;
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    seen = head | tail;
+  } else {
+    for (; n > 0; --n) seen |= uint8_t(*p++);
+  }
+  return (seen & 0x8080808080808080ULL) == 0;
 }

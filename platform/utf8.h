@@ -21,3 +21,7 @@ char32_t Utf8Character(const char* s, int length);
 // The bytes that the first `characters` characters of s take (all of s when
 // it has fewer); a character is never split.
 size_t Utf8Prefix(std::string_view s, size_t characters);
+
+// Whether every byte of s is ASCII, which is the same text in UTF-8 and in
+// code page 437.
+bool IsAscii(std::string_view s);

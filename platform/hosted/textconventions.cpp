@@ -11,20 +11,6 @@ namespace {
 
 TextConventions conventions;
 
-// Most text is ASCII, which both sides write alike: a word at a time.
-bool IsAscii(std::string_view s) {
-  const char* p = s.data();
-  size_t n = s.size();
-  uint64_t seen = 0;
-  for (; n >= 8; p += 8, n -= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    seen |= word;
-  }
-  for (; n > 0; --n) seen |= uint8_t(*p++);
-  return (seen & 0x8080808080808080ULL) == 0;
-}
-
 }  // namespace
 
 const TextConventions& Conventions() { return conventions; }
@@ -42,8 +28,11 @@ std::string_view ToStreamText(std::string_view codes, char* room) {
   return {room, n};
 }
 
-std::string_view FromStreamText(std::string_view line, Text& codes) {
-  if (!conventions.utf8 || IsAscii(line)) return line;
+namespace {
+
+// Kept apart from the test before it, so that a line that needs no
+// decoding costs only the test.
+[[gnu::noinline]] std::string_view Decode(std::string_view line, Text& codes) {
   codes.Clear();
   for (size_t at = 0; at < line.size();) {
     int length = Utf8Length(line.data() + at, line.size() - at);
@@ -57,4 +46,11 @@ std::string_view FromStreamText(std::string_view line, Text& codes) {
     at += size_t(length);
   }
   return codes.View();
+}
+
+}  // namespace
+
+std::string_view FromStreamText(std::string_view line, Text& codes) {
+  if (!conventions.utf8 || IsAscii(line)) return line;
+  return Decode(line, codes);
 }
