@@ -3,8 +3,11 @@
 // moves of the run-time; keys put into the BIOS buffer, the text screen, the
 // interrupt vectors, CAPTURE and LEVEL.BAT of the rig.
 //
-// A case is a row of a table: a name, a batch file, the files it must leave.
-// All rows of a table run in one DOSBox run.
+// A case is a row of a table: a name, a batch file, its input files, the
+// files it must leave (and pairs that must match). All rows of a table run
+// in one DOSBox run; a new group is a table of its own and a TEST_P suite
+// over it, as RigTest is (the suite's programs are in C:\ beside the tools,
+// as PRYM.COM and the like, once make dos builds them).
 #include <gtest/gtest.h>
 
 #include <cinttypes>
