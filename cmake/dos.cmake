@@ -25,16 +25,16 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # -fno-c++-static-destructors and -fno-threadsafe-statics: a program ends
 #   through INT 21h 4Ch without running static destructors, and has one
 #   thread; so no __cxa_atexit and no guard calls.
-# No -mno-x87: libstdc++'s headers declare long double functions; the code
-#   holds no floating point, and a link that needs soft-float routines fails.
+# No -mno-x87: libstdc++'s headers do not compile without long double. The
+#   suite holds no floating point; any would be x87 instructions, which a 386
+#   without a 387 cannot run.
 set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -mregparm=3 -mstack-alignment=4 -ffreestanding -fno-exceptions -fno-rtti \
 -fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables -fno-unwind-tables \
 -ffunction-sections -fdata-sections -fno-delete-null-pointer-checks \
 -fno-c++-static-destructors -fno-threadsafe-statics")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
-# Size, not speed: the whole program lives in 64 KB.
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -DNDEBUG")
+# Size, not speed: the whole program lives in 64 KB (MinSizeRel: -Os).
 set(CMAKE_BUILD_TYPE MinSizeRel CACHE STRING "The DOS build is for size")
 
 find_program(DOS_LINKER NAMES ld.bfd ld REQUIRED)
@@ -44,7 +44,8 @@ get_filename_component(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../platform/d
 # objcopy turns it into the flat image; the ELF file and the map stay
 # beside the image, to disassemble and to see where the bytes went. The
 # libraries form a group, so their order does not matter. A .COM is one
-# segment that is code, data and stack at once: no warning about that.
+# segment that is code, data and stack at once, and the assembly sources
+# carry no stack note: no warnings about either.
 set(CMAKE_CXX_LINK_EXECUTABLE
     "${DOS_LINKER} -m elf_i386 -T ${DOS_LINKER_SCRIPT} --gc-sections --orphan-handling=error \
 --no-warn-rwx-segments -z noexecstack -Map=<TARGET>.map <LINK_FLAGS> <OBJECTS> -o <TARGET>.elf \
