@@ -10,15 +10,14 @@ int main(int, char**) {
   std::string_view rest = dostool::CommandTail();
   const std::string_view name = dostool::NextWord(rest);
   if (name.empty()) dostool::Fail("SCRDUMP", "usage: SCRDUMP file");
-  const int file = dostool::CreateFile(name);
-  if (file < 0) dostool::Fail("SCRDUMP", "cannot create the file");
-
   const uint16_t columns = realmode::PeekWord(0x40, 0x4A);
   const uint8_t lastRow = realmode::PeekByte(0x40, 0x84);
   const unsigned rows = lastRow == 0 ? 25 : lastRow + 1u;
   const uint16_t video = realmode::PeekByte(0x40, 0x49) == 7 ? 0xB000 : 0xB800;
   const uint16_t page = realmode::PeekWord(0x40, 0x4E);
   if (columns == 0 || columns > 253) dostool::Fail("SCRDUMP", "not a text mode the BIOS describes");
+  const int file = dostool::CreateFile(name);
+  if (file < 0) dostool::Fail("SCRDUMP", "cannot create the file");
 
   for (unsigned row = 0; row < rows; ++row) {
     dostool::Line line;
