@@ -65,6 +65,9 @@ struct FarPointer {
   friend bool operator==(const FarPointer&, const FarPointer&) = default;
 };
 
+// A near pointer as the offset a register takes (DX of DS:DX, BX of ES:BX).
+inline uint16_t Offset(const void* address) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(address)); }
+
 // The address of one of the program's own handler stubs.
 inline FarPointer OwnAddress(void (*stub)()) {
   return {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(stub)), OwnSegment()};

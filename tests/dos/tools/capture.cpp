@@ -22,8 +22,6 @@ namespace {
 
 constexpr std::string_view Tool = "CAPTURE";
 
-uint16_t Offset(const void* address) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(address)); }
-
 [[noreturn]] void FailWithDosError(std::string_view what) {
   dostool::Line message;
   message << what << " (DOS error ";
@@ -139,13 +137,13 @@ int main(int, char**) {
   static Fcb fcbs[2];
   static ExecBlock block;
   block.environment = 0;
-  block.tail = {Offset(tail), realmode::OwnSegment()};
-  block.firstFcb = {Offset(&fcbs[0]), realmode::OwnSegment()};
-  block.secondFcb = {Offset(&fcbs[1]), realmode::OwnSegment()};
+  block.tail = {realmode::Offset(tail), realmode::OwnSegment()};
+  block.firstFcb = {realmode::Offset(&fcbs[0]), realmode::OwnSegment()};
+  block.secondFcb = {realmode::Offset(&fcbs[1]), realmode::OwnSegment()};
   realmode::Registers exec;
   exec.ax = 0x4B00;
-  exec.dx = Offset(programPath.c_str());
-  exec.bx = Offset(&block);
+  exec.dx = realmode::Offset(programPath.c_str());
+  exec.bx = realmode::Offset(&block);
   const bool ran = Dos(exec);
   const uint16_t execError = exec.ax;
 

@@ -7,11 +7,6 @@ namespace {
 
 uint16_t lastError = 0;
 
-// Near pointers are offsets in the program's own segment.
-uint16_t Offset(const void* address) {
-  return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(address));
-}
-
 bool Dos(realmode::Registers& registers) {
   realmode::Interrupt(0x21, registers);
   if (registers.Carry()) lastError = registers.ax;
@@ -83,7 +78,7 @@ int CreateFile(std::string_view name) {
   realmode::Registers registers;
   registers.ax = 0x3C00;
   registers.cx = 0;
-  registers.dx = Offset(path.c_str());
+  registers.dx = realmode::Offset(path.c_str());
   return Dos(registers) ? registers.ax : -1;
 }
 
@@ -99,7 +94,7 @@ bool Write(int handle, std::string_view bytes) {
   registers.ax = 0x4000;
   registers.bx = static_cast<uint16_t>(handle);
   registers.cx = static_cast<uint16_t>(bytes.size());
-  registers.dx = Offset(bytes.data());
+  registers.dx = realmode::Offset(bytes.data());
   return Dos(registers) && registers.ax == bytes.size();
 }
 
