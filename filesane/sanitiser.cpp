@@ -87,8 +87,8 @@ struct Positions {
   }
 };
 
-// The classes of the line's characters as sets of positions. The line must
-// be readable in whole blocks of 16 characters.
+// The classes of the line's characters as sets of positions. The line
+// holds more than MaxNameLength characters.
 template <int Words>
 void Classify(const uint8_t* line, int length, Positions<Words>& letters, Positions<Words>& vowels,
               Positions<Words>& blanks) {
@@ -97,7 +97,23 @@ void Classify(const uint8_t* line, int length, Positions<Words>& letters, Positi
   const __m128i e = _mm_set1_epi8('e'), i = _mm_set1_epi8('i'), o = _mm_set1_epi8('o'), u = _mm_set1_epi8('u');
   const __m128i blank = _mm_set1_epi8(' ');
   for (int j = 0; j < length; j += 16) {
-    __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + j));
+    // Nothing after the line is read: its last block is the 16 bytes that
+    // end it, of which the part before j is dropped, or a copy of a line
+    // shorter than a block (at least 8 bytes), followed by zeros, which are
+    // in no class.
+    int rest = length - j, drop = 0;
+    __m128i c;
+    if (rest >= 16) {
+      c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + j));
+    } else if (length >= 16) {
+      c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + length - 16));
+      drop = 16 - rest;
+    } else {
+      alignas(16) uint8_t block[16] = {};
+      std::memcpy(block, line, 8);
+      std::memcpy(block + length - 8, line + length - 8, 8);
+      c = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+    }
     __m128i folded = _mm_or_si128(c, toLower);  // letters to lower case
     __m128i offset = _mm_sub_epi8(folded, a);
     __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(offset, z), offset);
@@ -105,9 +121,9 @@ void Classify(const uint8_t* line, int length, Positions<Words>& letters, Positi
                                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, i), _mm_cmpeq_epi8(folded, o)),
                                                 _mm_cmpeq_epi8(folded, u)));
     int word = j >> 6, shift = j & 63;
-    letters.word[word] |= uint64_t(uint16_t(_mm_movemask_epi8(isLetter))) << shift;
-    vowels.word[word] |= uint64_t(uint16_t(_mm_movemask_epi8(isVowel))) << shift;
-    blanks.word[word] |= uint64_t(uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank)))) << shift;
+    letters.word[word] |= uint64_t(unsigned(_mm_movemask_epi8(isLetter)) >> drop) << shift;
+    vowels.word[word] |= uint64_t(unsigned(_mm_movemask_epi8(isVowel)) >> drop) << shift;
+    blanks.word[word] |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank))) >> drop) << shift;
   }
 #else
   for (int j = 0; j < length; ++j) {
@@ -180,7 +196,6 @@ ShortName NameOf(const uint8_t* line, const Positions<Words>& kept) {
 // long, a pass deletes all the positions it may delete when they are not
 // more than the excess, and else the highest `excess` of them, which ends
 // the shortening.
-// The line must be readable in whole blocks of 16 characters.
 template <int Words>
 ShortName Shorten(const uint8_t* line, int length) {
   using Set = Positions<Words>;
@@ -191,10 +206,6 @@ ShortName Shorten(const uint8_t* line, int length) {
   }
   Set letters, vowels, blanks;
   Classify(line, length, letters, vowels, blanks);
-  letters = letters & all;  // what follows the line in its block is not part of it
-  vowels = vowels & all;
-  blanks = blanks & all;
-
   Set afterLetter = letters.Successors();  // never position 1
   Set notFirst = all;
   notFirst.word[0] &= ~uint64_t(1);
@@ -212,6 +223,59 @@ ShortName Shorten(const uint8_t* line, int length) {
   return NameOf(line, kept);
 }
 
+// Shorten for a line of at most 64 characters, in one word and without a
+// branch on what the line holds: a branch that the next line decides the
+// other way costs more than all these operations. The passes' sets are
+// taken apart first (a vowel after a letter is also a letter after a
+// letter, a blank after a letter is also not a letter), and the pass that
+// ends the shortening is then chosen by the counts alone.
+ShortName ShortenInOneWord(const uint8_t* line, int length) {
+  Positions<1> letters, vowels, blanks;
+  Classify(line, length, letters, vowels, blanks);
+  const uint64_t all = length == 64 ? ~uint64_t(0) : (uint64_t(1) << length) - 1;
+  const uint64_t afterLetter = letters.word[0] << 1;
+  const uint64_t first = vowels.word[0] & afterLetter;
+  const uint64_t second = (letters.word[0] | blanks.word[0]) & afterLetter & ~first;
+  const uint64_t third = ~letters.word[0] & all & ~uint64_t(1) & ~second;
+  const int excess = length - MaxNameLength;
+  const int n1 = CountBits(first), n12 = n1 + CountBits(second), n123 = n12 + CountBits(third);
+  // The pass that ends it keeps the lowest `spared` of its positions.
+  const bool endsFirst = n1 >= excess, endsSecond = !endsFirst && n12 >= excess;
+  const uint64_t last = endsFirst ? first : endsSecond ? second : third;
+  const int spared = endsFirst ? n1 - excess : endsSecond ? n12 - excess : std::max(n123 - excess, 0);
+  const uint64_t gone = endsFirst ? first : endsSecond ? first | second : first | second | third;
+  uint64_t kept = all & ~gone, rest = last;
+  for (int k = 0; k < MaxNameLength; ++k) {  // at most a name's worth of them matter
+    uint64_t lowest = rest & (0 - rest);
+    kept |= k < spared ? lowest : 0;
+    rest ^= lowest;
+  }
+  // At least MaxNameLength positions stay: only the excess is ever deleted.
+  NameBuilder name;
+  for (int k = 0; k < MaxNameLength; ++k, kept &= kept - 1) name.Add(NameChar[line[__builtin_ctzll(kept)]]);
+  return name.Name();
+}
+
+// The name of a line that needs no shortening: gathered in a few moves and
+// mapped at every place of a name, with no branch per character (what lies
+// past the line maps to a character the name's length leaves out).
+ShortName NameOfShortLine(const uint8_t* line, int length) {
+  uint8_t chars[MaxNameLength] = {};
+  if (length >= 4) {  // the first 4 bytes and the last 4, which may overlap
+    std::memcpy(chars, line, 4);
+    std::memcpy(chars + length - 4, line + length - 4, 4);
+  } else if (length > 0) {
+    chars[0] = line[0];
+    chars[length / 2] = line[length / 2];
+    chars[length - 1] = line[length - 1];
+  }
+  NameBuilder mapped;
+  for (uint8_t c : chars) mapped.Add(NameChar[c]);
+  ShortName name = mapped.Name();
+  name.length = uint8_t(length);
+  return name;
+}
+
 }  // namespace
 
 void BuildCharMap() {
@@ -226,12 +290,7 @@ void BuildCharMap() {
 ShortName SanitiseName(std::string_view nameLine) {
   int length = int(std::min(nameLine.size(), size_t(Text::Capacity)));
   const uint8_t* chars = reinterpret_cast<const uint8_t*>(nameLine.data());
-  if (length <= MaxNameLength) {  // nothing to shorten
-    NameBuilder name;
-    for (int i = 0; i < length; ++i) name.Add(NameChar[chars[i]]);
-    return name.Name();
-  }
-  uint8_t blocks[256];  // whole blocks of 16, whatever follows the line
-  std::memcpy(blocks, chars, size_t(length));
-  return length <= 64 ? Shorten<1>(blocks, length) : Shorten<4>(blocks, length);
+  if (length <= MaxNameLength) return NameOfShortLine(chars, length);
+  if (length <= 64) return ShortenInOneWord(chars, length);
+  return length <= 128 ? Shorten<2>(chars, length) : Shorten<4>(chars, length);
 }

@@ -113,15 +113,23 @@ class TextInput {
   // the buffer and lasts until the next AtEnd or ReadLine.
   std::string_view ReadLine() {
 #ifdef HAVE_WIDE_COMPARES
-    // The common short line, its end and the byte after it among the next
-    // 17 bytes, in a few instructions.
-    if (end_ - begin_ > 16) {
+    // The common line of fewer than 64 characters, its end and the byte
+    // after it among the next 65 bytes, found in place: a short line in the
+    // first 16, a longer one in one mask of the next 48, with no branch on
+    // where among them it ends.
+    if (end_ - begin_ > 64) {
       const char* line = buffer_ + begin_;
-      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
-      __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
-                                  _mm_cmpeq_epi8(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(otherEnds_))));
-      if (int found = _mm_movemask_epi8(ends)) {
-        size_t length = size_t(__builtin_ctz(unsigned(found)));
+      const __m128i cr = _mm_set1_epi8('\r');
+      const __m128i other = _mm_load_si128(reinterpret_cast<const __m128i*>(otherEnds_));
+      auto endsIn = [&](int block) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16 * block));
+        return uint64_t(unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, other)))))
+               << (16 * block);
+      };
+      uint64_t ends = endsIn(0);
+      if (ends == 0) ends = endsIn(1) | endsIn(2) | endsIn(3);
+      if (ends != 0) {
+        size_t length = size_t(__builtin_ctzll(ends));
         begin_ += length + 1 + (line[length] == '\r' && line[length + 1] == '\n');
         return {line, length};
       }
