@@ -43,6 +43,42 @@ TEST(FilesaneTest, ReadsLinesByTheDosRules) {
   }
 }
 
+TEST(FilesaneTest, ReadsAndWritesUnixTextWhenAsked) {
+  if (e2e::UnderRunner()) GTEST_SKIP() << "Windows keeps the DOS text";
+  struct {
+    const char* name;
+    std::string locale, input, output;
+  } cases[] = {
+      {"LF, CR LF and CR end a line", "LC_ALL=C", "Hello World\nreadme.txt\r\nab\rcd", "HLL_WRLD\nREDM~TXT\nAB\nCD\n"},
+      {"1Ah is a character, a control character", "LC_ALL=C", "a\x1a" "b\n", "A&B\n"},
+      {"bytes without a UTF-8 locale", "LC_ALL=C", "\xc3\xa9t\xc3\xa9\n", "\xc3\xa9T\xc3\xa9\n"},
+      // é is 82h in code page 437 and stays; the euro sign is not there and
+      // reads as FFh, which becomes an underscore; a byte of no character
+      // (Latin-1 é, E9h) reads as its own code, capital theta.
+      {"UTF-8 read as code page 437", "LC_ALL=C.UTF-8", "caf\xc3\xa9\n\xe2\x82\xac" "uro\nx\xe9y\n",
+       "CAF\xc3\xa9\n_URO\nX\xce\x98Y\n"},
+      {"a long UTF-8 line shortened by characters", "LANG=en_US.UTF-8",
+       "Stra\xc3\x9f" "enbahn Fahrplan.txt\n", "STR\xc3\x9f" "EF~T\n"},
+  };
+  for (const auto& c : cases) {
+    e2e::RunOptions options;
+    options.input = c.input;
+    options.env = {"DOSBATCH_TEXT=unix", c.locale};
+    options.unset = {"LC_ALL", "LC_CTYPE", "LANG"};
+    e2e::Result r = e2e::Run(e2e::Program("filesane"), {}, options);
+    EXPECT_EQ(r.out, c.output) << c.name;
+    EXPECT_EQ(r.status, 0) << c.name;
+  }
+
+  e2e::RunOptions options;
+  options.env = {"DOSBATCH_TEXT=unix"};
+  e2e::Result help = e2e::Run(e2e::Program("filesane"), {"/?"}, options);
+  EXPECT_EQ(help.out.find('\r'), std::string::npos);
+  EXPECT_NE(help.out.find("\nConverts standard input string to valid file name\n"
+                          "and writes the result to the standard output.\n"),
+            std::string::npos);
+}
+
 TEST(FilesaneTest, HelpOnlyForTheFirstWord) {
   e2e::Result help = Filesane("ignored\r\n", {"/?", "more"});
   EXPECT_EQ(help.out.substr(0, 14), "FILESANE v0.01");

@@ -115,6 +115,54 @@ TEST(LapseTest, AnEmptyCommandLineGivesTheHelpScreenOnTheStandardError) {
   }
 }
 
+// DOSBATCH_TEXT=unix: the report and the help in Unix text; the banner's
+// code page 437 byte E1h in UTF-8 (U+00DF) where the locale is UTF-8.
+TEST(LapseTest, WritesUnixTextWhenAsked) {
+  if (e2e::UnderRunner()) GTEST_SKIP() << "Windows keeps the DOS text";
+  for (const char* locale : {"LC_ALL=C", "LC_ALL=C.UTF-8"}) {
+    e2e::RunOptions options = WithShell();
+    options.env.push_back("DOSBATCH_TEXT=unix");
+    options.env.push_back(locale);
+    e2e::Result r = Lapse({"echo", "hi"}, options);
+    EXPECT_EQ(r.out.find('\r'), std::string::npos) << locale;
+    const std::string banner = std::string(locale) == "LC_ALL=C" ? "LAPSE 1.0\xE1" : "LAPSE 1.0\xC3\x9F";
+    EXPECT_EQ(r.out.substr(0, 5 + banner.size()), "hi\n \n" + banner) << locale;
+    // The report the DOS text would give, but for its line ends and the banner.
+    std::string asDos;
+    for (char c : r.out) asDos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    size_t at = asDos.find(banner);
+    ASSERT_NE(at, std::string::npos) << locale;
+    asDos.replace(at, banner.size(), Banner);
+    ParsedReport report = Parse(asDos);
+    EXPECT_TRUE(report.found) << locale << ": " << r.out;
+    EXPECT_EQ(report.command, "echo hi") << locale;
+
+    e2e::Result help = Lapse({}, options);
+    EXPECT_EQ(help.err.find('\r'), std::string::npos) << locale;
+    EXPECT_EQ(help.err.substr(0, banner.size()), banner) << locale;
+    std::string helpLines;
+    for (char c : HelpLines) if (c != '\r') helpLines += c;
+    EXPECT_EQ(help.err.substr(help.err.find('\n') + 1), helpLines) << locale;
+  }
+}
+
+// On a terminal of a UTF-8 locale the banner shows as the DOS screen showed
+// it, in both modes; through a pipe the DOS mode keeps the byte.
+TEST(LapseTest, TheBannerShowsAsOnTheDosScreenOnAUtf8Terminal) {
+  if (e2e::UnderRunner()) GTEST_SKIP() << "a POSIX terminal";
+  for (const char* mode : {"DOSBATCH_TEXT=dos", "DOSBATCH_TEXT=unix"}) {
+    e2e::Terminal::Options options;
+    options.env = {"COMSPEC=/bin/sh", "LC_ALL=C.UTF-8", mode};
+    e2e::Terminal terminal(e2e::Program("lapse"), {"true"}, options);
+    EXPECT_EQ(terminal.Wait(), 0) << mode;
+    EXPECT_TRUE(terminal.WaitFor("LAPSE 1.0\xC3\x9F  ")) << mode << ": " << terminal.Screen();
+    EXPECT_EQ(terminal.Screen().find('\xE1'), std::string::npos) << mode;
+  }
+  e2e::RunOptions piped = WithShell();
+  piped.env.push_back("LC_ALL=C.UTF-8");
+  EXPECT_NE(Lapse({"true"}, piped).out.find("LAPSE 1.0\xE1  "), std::string::npos);
+}
+
 TEST(LapseTest, ReportsInSevenLinesAfterTheCommandsOutput) {
   std::string today = Today();
   e2e::Result r = Lapse({"echo", "hi"});

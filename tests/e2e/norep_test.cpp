@@ -139,4 +139,64 @@ TEST(NorepTest, AWriteErrorIsNeverSuccess) {
   EXPECT_EQ(r.err, "Runtime error 101: cannot write the standard output: No space left on device\r\n");
 }
 
+// The host's text, asked for with DOSBATCH_TEXT=unix (Windows keeps DOS's,
+// which WindowsTest checks).
+const std::vector<std::string> UnixBytes = {"DOSBATCH_TEXT=unix", "LC_ALL=C"};
+const std::vector<std::string> UnixUtf8 = {"DOSBATCH_TEXT=unix", "LC_ALL=C.UTF-8"};
+
+struct TextModeCase {
+  const char* name;
+  std::vector<std::string> env, args;
+  std::string input, output;
+};
+
+TEST(NorepTest, ReadsAndWritesUnixTextWhenAsked) {
+  if (e2e::UnderRunner()) GTEST_SKIP() << "Windows keeps the DOS text";
+  std::string e300;
+  for (int i = 0; i < 300; ++i) e300 += "\xc3\xa9";
+  const TextModeCase cases[] = {
+      {"LF ends and is written", UnixBytes, {}, "apple\napple\nbanana\n", "apple\nbanana\n"},
+      {"CR LF and CR end too", UnixBytes, {}, "a\r\na\rb\r\nb\n", "a\nb\n"},
+      {"1Ah is a character", UnixBytes, {}, "a\x1a\na\x1a\nb\n", "a\x1a\nb\n"},
+      {"a last line without a line end", UnixBytes, {}, "a\nb", "a\nb\n"},
+      {"long lines cut to 255", UnixBytes, {}, std::string(300, 'a') + "\n" + std::string(256, 'a') + "\nb\n",
+       std::string(255, 'a') + "\nb\n"},
+      {"columns are bytes without a UTF-8 locale", UnixBytes, {"/s2", "/c1"}, "\xc3\xa9x\n\xc3\xa8x\n",
+       "\xc3\xa9x\n\xc3\xa8x\n"},
+      {"columns are characters in UTF-8", UnixUtf8, {"/s2", "/c1"}, "\xc3\xa9x\n\xc3\xa8x\n", "\xc3\xa9x\n"},
+      {"/c counts characters", UnixUtf8, {"/c1"}, "\xc3\xa9" "a\n\xc3\xa9" "b\n\xc3\xa8" "a\n",
+       "\xc3\xa9" "a\n\xc3\xa8" "a\n"},
+      {"255 characters, not bytes", UnixUtf8, {}, e300 + "\n" + e300 + "\n", e300.substr(0, 510) + "\n"},
+      {"kept lines as read, invalid bytes too", UnixUtf8, {}, "\xff\xfe\n\xff\xfe\nx\xe9\n", "\xff\xfe\nx\xe9\n"},
+      {"the DOS text when the value is dos", {"DOSBATCH_TEXT=dos"}, {}, "a\na\r\na\na\r\n", "a\na\r\n"},
+      {"the DOS text when it is empty", {"DOSBATCH_TEXT="}, {}, "a\n", "a\n\r\n"},
+  };
+  for (const TextModeCase& c : cases) {
+    e2e::RunOptions options;
+    options.input = c.input;
+    options.env = c.env;
+    e2e::Result r = e2e::Run(e2e::Program("norep"), c.args, options);
+    EXPECT_EQ(r.out, c.output) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_EQ(r.status, 0) << c.name;
+  }
+}
+
+TEST(NorepTest, MessagesEndWithLfInUnixTextAndAnUnknownModeIsReported) {
+  if (e2e::UnderRunner()) GTEST_SKIP() << "Windows keeps the DOS text";
+  e2e::RunOptions options;
+  options.input = "a\r\n";
+  options.env = UnixBytes;
+  e2e::Result r = e2e::Run(e2e::Program("norep"), {"/x"}, options);
+  EXPECT_EQ(r.err, "Invalid or conflicting options: X\n");
+  EXPECT_EQ(r.status, 1);
+
+  options.input = "a\r\na\r\n";
+  options.env = {"DOSBATCH_TEXT=Unix"};
+  r = e2e::Run(e2e::Program("norep"), {}, options);
+  EXPECT_EQ(r.err, "DOSBATCH_TEXT=\"Unix\" is not dos or unix: the DOS text conventions apply\r\n");
+  EXPECT_EQ(r.out, "a\r\n");
+  EXPECT_EQ(r.status, 0);
+}
+
 }  // namespace

@@ -143,6 +143,31 @@ TEST(PrymKeysTest, NamesOneKeyOfEveryFamily) {
   }
 }
 
+// A terminal of a UTF-8 locale shows a prompt as the DOS screen showed it:
+// one typed in UTF-8 as typed, code page 437 bytes as their characters.
+// DOSBATCH_TEXT=unix changes the standard output's line ends only.
+TEST(PrymKeysTest, APromptShowsAsTypedAndUnixTextEndsTheLinesWithLf) {
+  const struct {
+    const char* name;
+    std::vector<std::string> env;
+    std::string prompt, screen, out;
+  } cases[] = {
+      {"UTF-8 prompt", {"LC_ALL=C.UTF-8"}, "Gr\xc3\xbc\xc3\x9f" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ", "\r\nY\r\n"},
+      {"code page 437 prompt", {"LC_ALL=C.UTF-8"}, "Gr\x81\xe1" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ", "\r\nY\r\n"},
+      {"bytes without a UTF-8 locale", {"LC_ALL=C"}, "Gr\x81\xe1" "e? ", "Gr\x81\xe1" "e? ", "\r\nY\r\n"},
+      {"Unix text", {"LC_ALL=C.UTF-8", "DOSBATCH_TEXT=unix"}, "Gr\xc3\xbc\xc3\x9f" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ",
+       "\nY\n"},
+  };
+  for (const auto& c : cases) {
+    Prompted result = PressKeys({"/k:Y,N", c.prompt}, {"y"}, c.env);
+    EXPECT_EQ(result.screen, c.screen) << c.name;
+    EXPECT_EQ(result.out, c.out) << c.name;
+    EXPECT_EQ(result.status, 0) << c.name;
+  }
+  Prompted codes = PressKeys({"/codes"}, {"\xc3\xa9"}, {"LC_ALL=C.UTF-8", "DOSBATCH_TEXT=unix"});
+  EXPECT_EQ(codes.out, "130\n130\n");
+}
+
 TEST(PrymKeysTest, TheTypicalRunAcceptsOnlyTheListedKeysAfterItsPrompt) {
   // PRYM /k:Y,N /t:N,10 "Continue? " from a batch file; x is not in the list.
   Prompted result = PressKey({"/k:Y,N", "/t:N,10", "Continue? "}, "xy");
@@ -285,6 +310,13 @@ TEST(PrymOptionErrorTest, WritesTheMessageAndTheHintAndExitsWithOne) {
     EXPECT_EQ(result.status, 1) << c.args[0];
     EXPECT_EQ(result.screen, "") << c.args[0];  // no prompt, no cursor change
   }
+}
+
+TEST(PrymOptionErrorTest, UnixTextEndsTheMessagesLinesWithLf) {
+  std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/@0,10"}, {"DOSBATCH_TEXT=unix"});
+  Prompted result = Finish(*terminal);
+  EXPECT_EQ(result.out, "@row,col: Error in row or row > crtheight\nUse PRYM /? for a brief help screen.\n");
+  EXPECT_EQ(result.status, 1);
 }
 
 TEST(PrymOptionErrorTest, TheSwitchReadersOwnErrorsHaveNoHint) {

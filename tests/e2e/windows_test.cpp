@@ -55,6 +55,21 @@ class WindowsTest : public testing::Test {
   std::string folder_;
 };
 
+// cmd.exe and its console are the DOS text's home: the variable that asks
+// a POSIX host for its own text changes nothing, and is not reported.
+TEST_F(WindowsTest, TheFiltersKeepTheDosTextWhateverDosbatchTextSays) {
+  e2e::RunOptions options;
+  options.env = {"DOSBATCH_TEXT=unix", "LC_ALL=C.UTF-8"};
+  options.input = "a\r\na\nb\r\n\xc3\xa9\r\n";
+  e2e::Result norep = e2e::Run(e2e::Program("norep"), {}, options);
+  EXPECT_EQ(norep.out, "a\r\na\nb\r\n\xc3\xa9\r\n");
+  EXPECT_EQ(norep.err, "");
+  e2e::Result filesane = e2e::Run(e2e::Program("filesane"), {}, options);
+  EXPECT_EQ(filesane.out, "A\r\nA&B\r\n\xc3\xa9\r\n");
+  options.env = {"DOSBATCH_TEXT=bogus"};
+  EXPECT_EQ(e2e::Run(e2e::Program("norep"), {}, options).err, "");
+}
+
 TEST_F(WindowsTest, AMenuBranchesOnTheErrorlevelOfTheKeyPressed) {
   std::string menu = Batch("menu.bat", {
       "@echo off",
