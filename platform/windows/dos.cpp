@@ -2,10 +2,8 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
+#include "platform/hosted/clock.h"
 #include "platform/hosted/idle.h"
-#include "platform/windows/ticks.h"
 #include "platform/windows/winconsole.h"
 
 namespace hosted {
@@ -17,9 +15,7 @@ void GiveTimeSliceAway() {
     SwitchToThread();
     return;
   }
-  unsigned toNext;
-  windows::MonotonicTicks(toNext);
-  wait(toNext);
+  wait(DWORD(hosted::NanosecondsToNextTick() / 1'000'000 + 1));
 }
 
 }  // namespace hosted
@@ -27,18 +23,5 @@ void GiveTimeSliceAway() {
 namespace dos {
 
 Version GetVersion() { return {5, 50}; }  // what DOS programs find in a Windows console
-
-Date GetDate() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return {now.wYear, uint8_t(now.wMonth), uint8_t(now.wDay)};
-}
-
-Time GetTime() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return {uint8_t(now.wHour), uint8_t(now.wMinute), uint8_t(std::min<WORD>(now.wSecond, 59)),
-          uint8_t(now.wMilliseconds / 10)};
-}
 
 }  // namespace dos

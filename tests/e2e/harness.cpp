@@ -121,7 +121,7 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
   // Feed the input while collecting the output, so that neither side blocks.
   size_t fed = 0;
   bool outOpen = true, errOpen = true;
-  if (options.input.empty()) {
+  if (options.input.empty() && !options.holdInputOpen) {
     close(in[1]);
     in[1] = -1;
   } else {
@@ -136,14 +136,14 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
     int n = 0;
     if (outOpen) fds[n++] = {out[0], POLLIN, 0};
     if (errOpen) fds[n++] = {err[0], POLLIN, 0};
-    if (in[1] >= 0) fds[n++] = {in[1], POLLOUT, 0};
+    if (in[1] >= 0 && fed < options.input.size()) fds[n++] = {in[1], POLLOUT, 0};
     poll(fds, nfds_t(n), 100);
     for (int i = 0; i < n; ++i) {
       if (!fds[i].revents) continue;
       if (fds[i].fd == in[1]) {
         ssize_t w = write(in[1], options.input.data() + fed, options.input.size() - fed);
         if (w > 0) fed += size_t(w);
-        if ((w < 0 && errno != EAGAIN) || fed == options.input.size()) {
+        if ((w < 0 && errno != EAGAIN) || (fed == options.input.size() && !options.holdInputOpen)) {
           close(in[1]);
           in[1] = -1;
         }
