@@ -36,6 +36,14 @@ class KeyDecoder {
   bool Ready() const { return queueCount_ > 0; }
   bool Take(bios::Keystroke& key);
 
+  // Whether the byte, fed now, would be a keystroke by itself, its own
+  // character: nothing is pending and the byte begins nothing. A reader may
+  // take a run of such bytes as their keystrokes without feeding them.
+  bool Plain(uint8_t byte) const {
+    return state_ == State::Ground && queueCount_ == 0 && byte != 0x1B && byte != 0 && int(byte) != erase_ &&
+           !(byte >= 0xC2 && byte <= 0xF4);
+  }
+
  private:
   enum class State : uint8_t { Ground, Escape, Csi, LinuxFunctionKey, Ss3, Utf8 };
   static constexpr int MaxParameters = 4;

@@ -15,7 +15,6 @@ bool modeSaved = false;
 termios savedMode;
 int savedFlags = 0;
 bool cursorHidden = false;
-IdleWaiter idleWaiter = nullptr;
 
 void WriteAll(int fd, const char* data, size_t n) {
   while (n > 0) {
@@ -93,8 +92,5 @@ void RestoreTerminal() {
     WriteAll(terminal, "\x1b[?25h", 6);
   }
 }
-
-void SetIdleWaiter(IdleWaiter waiter) { idleWaiter = waiter; }
-IdleWaiter CurrentIdleWaiter() { return idleWaiter; }
 
 }  // namespace posix

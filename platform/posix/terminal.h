@@ -28,11 +28,4 @@ void SetCursorVisible(bool visible);
 // Async-signal-safe; called at every end of the program.
 void RestoreTerminal();
 
-// How the idle calls wait while a program reads the keyboard: for at most
-// the given time, returning early when a keystroke is waiting. Without a
-// waiter the idle calls only yield the processor.
-using IdleWaiter = void (*)(long long nanoseconds);
-void SetIdleWaiter(IdleWaiter waiter);
-IdleWaiter CurrentIdleWaiter();
-
 }  // namespace posix

@@ -2,21 +2,11 @@
 
 #include <windows.h>
 
-#include "platform/hosted/clock.h"
 #include "platform/hosted/idle.h"
-#include "platform/windows/winconsole.h"
 
 namespace hosted {
 
-// A program that polls the keyboard waits on the console input.
-void GiveTimeSliceAway() {
-  windows::IdleWaiter wait = windows::CurrentIdleWaiter();
-  if (wait == nullptr) {
-    SwitchToThread();
-    return;
-  }
-  wait(DWORD(hosted::NanosecondsToNextTick() / 1'000'000 + 1));
-}
+void GiveTimeSliceAway() { SwitchToThread(); }
 
 }  // namespace hosted
 

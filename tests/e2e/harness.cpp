@@ -97,7 +97,16 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
   pid_t pid = fork();
   if (pid == 0) {
     if (options.noTerminal) setsid();
-    dup2(in[0], 0);
+    if (options.closeInput) {
+      close(0);
+    } else if (!options.inputPath.empty()) {
+      int file = open(options.inputPath.c_str(), O_RDONLY);
+      if (file < 0) _exit(127);
+      dup2(file, 0);
+      close(file);
+    } else {
+      dup2(in[0], 0);
+    }
     if (options.outputToDevFull) {
       int full = open("/dev/full", O_WRONLY);
       dup2(full, 1);

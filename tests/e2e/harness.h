@@ -31,6 +31,8 @@ struct Result {
 struct RunOptions {
   std::string input;                 // the standard input
   bool holdInputOpen = false;        // it stays open after the input until the program ends
+  std::string inputPath;             // else: the standard input is this file or folder
+  bool closeInput = false;           // else: the standard input is closed
   std::vector<std::string> env;      // NAME=value added to (or replacing in) the environment
   std::vector<std::string> unset;    // names taken out of the environment
   bool outputToDevFull = false;      // the standard output is /dev/full

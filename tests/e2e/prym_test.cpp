@@ -557,4 +557,43 @@ TEST(PrymWithoutTerminalTest, TheStandardInputStandsInForTheKeyboard) {
   }
 }
 
+// An input that cannot be read is no end of the keys: the run-time's read
+// error, at once, whatever PRYM waits for.
+TEST(PrymWithoutTerminalTest, AnInputThatCannotBeReadIsAReadError) {
+  fixtures::TempFolder folder("prym-e2e");
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    bool closed;
+    std::string reason;
+  } cases[] = {
+      {"a folder", {}, false, "Is a directory"},
+      {"a folder, with a timeout", {"/t:X,5"}, false, "Is a directory"},
+      {"a closed input", {}, true, "Bad file descriptor"},
+      {"a closed input at the key list's pause", {"/keys"}, true, "Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    e2e::RunOptions options;
+    options.inputPath = c.closed ? "" : folder.Path();
+    options.closeInput = c.closed;
+    auto start = Clock::now();
+    e2e::Result result = e2e::Run(Prym, c.args, options);
+    EXPECT_EQ(result.status, 100) << c.what;
+    EXPECT_EQ(result.err, "Runtime error 100: cannot read the keyboard: " + c.reason + "\r\n") << c.what;
+    if (c.args.empty()) EXPECT_EQ(result.out, "") << c.what;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << c.what;
+  }
+}
+
+// Keys that come without end turn the key list's pages: each pause takes
+// what was waiting, and the list ends.
+TEST(PrymWithoutTerminalTest, EndlessInputEndsTheKeyList) {
+  auto start = Clock::now();
+  e2e::Result result =
+      e2e::Run("/bin/sh", {"-c", "yes | { sleep 0.3; " + e2e::ShellCommand(Prym) + " /keys | tail -c 30; }"});
+  EXPECT_EQ(result.out, "  CTRLPGUP 132   CTRLINS  82\r\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));  // not the harness's 30
+}
+
 }  // namespace
