@@ -122,6 +122,10 @@ TEST(PrymKeysTest, NamesOneKeyOfEveryFamily) {
       {"Ctrl+F2", {}, "\x1b[1;5Q", "CTRLF2\r\n", 0},
       {"Alt+F3", {}, "\x1b[1;3R", "ALTF3\r\n", 0},
       {"Alt+X", {}, "\x1bx", "ALTX\r\n", 0},
+      {"Alt+F1 (rxvt)", {}, "\x1b\x1b[11~", "ALTF1\r\n", 0},
+      {"Alt+Up (rxvt), which no row names", {"/codes"}, "\x1b\x1b[A", "0 152\r\nUNDEF\r\n", 0},
+      {"Ctrl+A (xterm's modifyOtherKeys)", {}, "\x1b[27;5;97~", "CTRLA\r\n", 0},
+      {"Ctrl+A (CSI u)", {}, "\x1b[97;5u", "CTRLA\r\n", 0},
       {"Alt+0", {}, "\x1b" "0", "ALT0\r\n", 0},
       {"PgDn", {}, "\x1b[6~", "PGDN\r\n", 0},
       {"Home (xterm)", {}, "\x1b[H", "HOME\r\n", 0},
@@ -192,16 +196,22 @@ TEST(PrymKeysTest, AListAcceptsItsKeysAndIgnoresTheRest) {
   }
 }
 
+// Nothing of a key's sequence is left over either.
 TEST(PrymKeysTest, KeysTypedAfterTheAnswerStayForTheNextProgram) {
-  e2e::Terminal terminal("/bin/sh", {"-c", Prym + "; exec " + KeyPairs});
-  ASSERT_TRUE(terminal.WaitForKeyMode());
-  terminal.Send("a" + F1);
-  ASSERT_EQ(terminal.Wait(), 0) << terminal.Screen();
-  std::string screen;  // without the CRs, which the terminal adds to line feeds
-  for (char c : terminal.Screen()) {
-    if (c != '\r') screen += c;
+  const struct {
+    std::string answer, name;
+  } cases[] = {{"a", "A"}, {"\x1b\x1b[11~", "ALTF1"}, {"\x1b[97;5u", "CTRLA"}};
+  for (const auto& c : cases) {
+    e2e::Terminal terminal("/bin/sh", {"-c", Prym + "; exec " + KeyPairs});
+    ASSERT_TRUE(terminal.WaitForKeyMode());
+    terminal.Send(c.answer + F1);
+    ASSERT_EQ(terminal.Wait(), 0) << terminal.Screen();
+    std::string screen;  // without the CRs, which the terminal adds to line feeds
+    for (char ch : terminal.Screen()) {
+      if (ch != '\r') screen += ch;
+    }
+    EXPECT_EQ(screen, HideCursor + ShowCursor + c.name + "\nREADY\n0 59\n") << c.name;
   }
-  EXPECT_EQ(screen, HideCursor + ShowCursor + "A\nREADY\n0 59\n");
 }
 
 TEST(PrymTimeoutTest, ReportsTheDefaultWithExitCodeSixAfterTheSeconds) {
@@ -580,7 +590,9 @@ TEST(PrymWithoutTerminalTest, AnInputThatCannotBeReadIsAReadError) {
     e2e::Result result = e2e::Run(Prym, c.args, options);
     EXPECT_EQ(result.status, 100) << c.what;
     EXPECT_EQ(result.err, "Runtime error 100: cannot read the keyboard: " + c.reason + "\r\n") << c.what;
-    if (c.args.empty()) EXPECT_EQ(result.out, "") << c.what;
+    if (c.args.empty()) {
+      EXPECT_EQ(result.out, "") << c.what;
+    }
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << c.what;
   }
 }
