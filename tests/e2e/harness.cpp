@@ -1,6 +1,7 @@
 #include "tests/e2e/harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -121,6 +122,10 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
     }
     ApplyEnvironment(options.env, options.unset);
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(127);
+    if (options.user >= 0 && (setgroups(0, nullptr) != 0 || setgid(gid_t(options.user)) != 0 ||
+                              setuid(uid_t(options.user)) != 0)) {
+      _exit(127);
+    }
     Exec(program, args);
   }
   close(in[0]);

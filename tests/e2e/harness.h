@@ -39,6 +39,7 @@ struct RunOptions {
   bool closeOutput = false;          // the standard output is closed
   bool noTerminal = true;            // run in a new session, without a controlling terminal
   std::string directory;             // the working folder; empty: the tests' own
+  int user = -1;                     // run as this user and group id (the tests running as root)
 };
 
 // Runs program with args, waiting for it to end (at most 30 seconds).

@@ -486,15 +486,20 @@ TEST_F(PrymSetTest, AnUnusableFileIsAnEnvironmentError) {
     std::string message;
   } cases[] = {
       {dir_ + "/folder", "PRYM: Not a regular file: " + dir_ + "/folder"},
+      {"/dev/null", "PRYM: Not a regular file: /dev/null"},
       {dir_ + "/odd", "PRYM: Size is not a multiple of 16 from 16 to 32768 bytes: " + dir_ + "/odd"},
       {dir_ + "/missing/master.env", "PRYM: " + dir_ + "/missing/master.env: No such file or directory"},
   };
+  const bool devNullLockThere = fs::exists("/dev/null.lock");
   for (const auto& c : cases) {
     Prompted result = PressKeys({"/set:KEY"}, {"a"}, {"MASTERENV=" + c.file});
     EXPECT_EQ(result.out, c.message + "\r\n" + HelpHint) << c.file;
     EXPECT_EQ(result.status, 1) << c.file;
   }
   EXPECT_EQ(ReadFile(dir_ + "/odd"), std::string(20, '\0'));
+  // Nothing is made beside what is no block.
+  EXPECT_FALSE(fs::exists(dir_ + "/folder.lock"));
+  EXPECT_EQ(fs::exists("/dev/null.lock"), devNullLockThere);
 }
 
 TEST_F(PrymSetTest, AnOptionErrorLeavesTheEnvironmentAlone) {
