@@ -7,12 +7,15 @@
 # make fuzz   fuzzes the command-line parsers with clang's libFuzzer (FUZZ_SECONDS)
 # make windows       cross-compiles the programs for Windows into build-windows/bin/
 # make test-windows  runs the end-to-end tests on those programs under Wine
+# make dos           builds the DOS run-time and the DOS test tools into build-dos/
+#                    (the DOS programs join once the platform layer has a DOS backend)
+# make test-dos      installs what is missing, builds, runs the DOS tests in DOSBox
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 PROGRAMS := prym norep filesane lapse keydrain menv
 
-.PHONY: all test bench install uninstall package fuzz windows test-windows clean
+.PHONY: all test bench install uninstall package fuzz windows test-windows dos test-dos clean
 
 all:
 	cmake -S . -B build -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -34,7 +37,7 @@ install: all
 # Needs no build tree, so that what was installed can go after a clean.
 uninstall:
 	for p in $(PROGRAMS); do \
-	  rm -f "$(DESTDIR)$(PREFIX)/bin/$$p" "$(DESTDIR)$(PREFIX)/share/man/man1/$$p.1"; \
+	  rm -f "$(DESTDIR)$(PREFIX)/bin/$$p" "$(DESTDIR)$(PREFIX)/share/man/man1/$$p.1.gz"; \
 	done
 
 package: all
@@ -60,5 +63,16 @@ test-windows:
 	$(MAKE) all windows
 	tools/test-windows
 
+dos:
+	cmake -S . -B build-dos -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/dos.cmake >/dev/null
+	cmake --build build-dos -j $(JOBS)
+
+# The host build makes the test program; build-dos what it runs in DOSBox.
+test-dos:
+	tools/install-dos-deps
+	$(MAKE) all dos
+	tools/test-dos
+
 clean:
-	rm -rf build build-sanitize build-fuzz build-windows
+	rm -rf build build-sanitize build-fuzz build-windows build-dos

@@ -1,0 +1,53 @@
+# Builds real-mode DOS programs (.COM, tiny model) with Debian's clang and
+# GNU ld. clang's -m16 emits 32-bit code with operand and address size
+# prefixes, so the programs need a 386 or later; CS = DS = ES = SS all
+# through the program, and every pointer is an offset into that one segment.
+#
+# Nothing of a DOS C library is used: the start-up code and the routines the
+# compiler calls come from platform/dos/. The link is `ld -m elf_i386` with
+# platform/dos/com.ld, which lays the image out from 100h and fails when code,
+# data, .bss and the program's stack no longer fit its 64 KB segment.
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR i386)
+set(DOS ON)
+
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_ASM_COMPILER clang)
+# A freestanding target: the compiler checks must not try to link a program.
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+
+# -mregparm=3 passes the first three arguments in registers (a fifth less
+#   code); the assembly routines of platform/dos/ follow that convention.
+# -mstack-alignment=4 keeps frames free of the 16-byte padding the 32-bit
+#   ABI asks for and nothing here needs.
+# -fno-delete-null-pointer-checks: offset 0 is the program segment prefix, a
+#   valid address, not a trap.
+# -fno-c++-static-destructors and -fno-threadsafe-statics: a program ends
+#   through INT 21h 4Ch without running static destructors, and has one
+#   thread; so no __cxa_atexit and no guard calls.
+# No -mno-x87: libstdc++'s headers do not compile without long double. The
+#   suite holds no floating point; any would be x87 instructions, which a 386
+#   without a 387 cannot run.
+set(CMAKE_CXX_FLAGS_INIT
+    "-m16 -march=i386 -mregparm=3 -mstack-alignment=4 -ffreestanding -fno-exceptions -fno-rtti \
+-fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables -fno-unwind-tables \
+-ffunction-sections -fdata-sections -fno-delete-null-pointer-checks \
+-fno-c++-static-destructors -fno-threadsafe-statics")
+set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
+# Size, not speed: the whole program lives in 64 KB (MinSizeRel: -Os).
+set(CMAKE_BUILD_TYPE MinSizeRel CACHE STRING "The DOS build is for size")
+
+find_program(DOS_LINKER NAMES ld.bfd ld REQUIRED)
+find_program(DOS_OBJCOPY NAMES objcopy REQUIRED)
+get_filename_component(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../platform/dos/com.ld ABSOLUTE)
+# ld links an ELF file (it collects unused sections only for ELF output),
+# objcopy turns it into the flat image; the ELF file and the map stay
+# beside the image, to disassemble and to see where the bytes went. The
+# libraries form a group, so their order does not matter. A .COM is one
+# segment that is code, data and stack at once, and the assembly sources
+# carry no stack note: no warnings about either.
+set(CMAKE_CXX_LINK_EXECUTABLE
+    "${DOS_LINKER} -m elf_i386 -T ${DOS_LINKER_SCRIPT} --gc-sections --orphan-handling=error \
+--no-warn-rwx-segments -z noexecstack -Map=<TARGET>.map <LINK_FLAGS> <OBJECTS> -o <TARGET>.elf \
+--start-group <LINK_LIBRARIES> --end-group"
+    "${DOS_OBJCOPY} -O binary <TARGET>.elf <TARGET>")

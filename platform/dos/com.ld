@@ -1,0 +1,64 @@
+/* A DOS .COM program: one 64 KB segment that CS, DS, ES and SS all point
+ * at, the program segment prefix in its first 100h bytes. DOS loads the file
+ * at offset 100h and jumps there, so the start-up code (section .text.crt0,
+ * platform/dos/crt0.S) comes first. The file holds code, constants and data;
+ * .bss follows the image in memory, unwritten (crt0 clears it), and the
+ * stack grows down from the top of the segment towards it.
+ *
+ * The program says how much stack it needs (__stack_size, given with
+ * --defsym by the build); the link fails when the image, .bss and that stack
+ * do not fit below the stack's top. */
+/* Linked as ELF, for ld's garbage collection of unused sections (which it
+ * does for ELF output only) and for a file with symbols to disassemble;
+ * objcopy then makes the flat image of it. */
+OUTPUT_FORMAT(elf32-i386)
+OUTPUT_ARCH(i386)
+ENTRY(_start)
+/* crt0 sits in the run-time's archive, which nothing else refers to. */
+EXTERN(_start)
+
+/* The first stack slot crt0 uses; the bytes above it stay unused so that
+ * 32-bit arithmetic on ESP never leaves the segment. */
+__stack_top = 0xFFF0;
+
+SECTIONS
+{
+  . = 0x100;
+  .text : {
+    KEEP(*(.text.crt0))
+    *(.text .text.*)
+  }
+  .rodata : {
+    *(.rodata .rodata.*)
+  }
+  .data : {
+    *(.data .data.*)
+    /* The static constructors crt0 runs, in priority order. */
+    . = ALIGN(4);
+    __init_array_start = .;
+    KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
+    KEEP(*(.init_array))
+    __init_array_end = .;
+  }
+  /* What ld makes for position-independent or dynamic code, of which a
+   * .COM has none: it must stay empty. */
+  .got : { *(.got) *(.got.plt) *(.igot.plt) *(.iplt) }
+  .rel.dyn : { *(.rel.*) }
+  ASSERT(SIZEOF(.got) == 0 && SIZEOF(.rel.dyn) == 0,
+         "the program needs a global offset table or dynamic relocations: compile it with -fno-pic")
+  __image_end = .;
+
+  .bss (NOLOAD) : {
+    __bss_start = .;
+    *(.bss .bss.* COMMON)
+    __bss_end = .;
+  }
+
+  ASSERT(__bss_end + __stack_size <= __stack_top,
+         "the program does not fit its 64 KB segment: code, data, .bss and the stack it needs are too large")
+
+  /* Nothing of these reaches a flat image. */
+  /DISCARD/ : {
+    *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.llvm_addrsig) *(.debug*)
+  }
+}

@@ -1,0 +1,185 @@
+// CAPTURE [/1:file] [/2:file] [/M:paragraphs] exitfile program [tail]
+//
+// Runs program (its full name: DOS load and execute searches no PATH) with
+// the command tail, its standard output (1) and standard error (2) written
+// to the named files, and writes the program's exit code
+// (INT 21h 4Dh) to exitfile in decimal with CR LF, followed by " Ctrl-C",
+// " critical error" or " resident" when it did not end normally. DOSBox's
+// command processor has no handle-2 redirection and no way to show an exit
+// code but IF ERRORLEVEL; this does both. (`<` redirects handle 0 for
+// CAPTURE and the program alike.)
+//
+// /M leaves the program only that many 16-byte paragraphs of free memory
+// (CAPTURE takes the rest for the run), for tests of a program given less
+// than it needs.
+//
+// CAPTURE ends with 0 when the program ran, with 1 and a message on the
+// standard error when it could not.
+#include "platform/dos/realmode.h"
+#include "tests/dos/tools/dostool.h"
+
+namespace {
+
+constexpr std::string_view Tool = "CAPTURE";
+
+[[noreturn]] void FailWithDosError(std::string_view what) {
+  dostool::Line message;
+  message << what << " (DOS error ";
+  message.Unsigned(dostool::LastError()) << ")";
+  dostool::Fail(Tool, message.View());
+}
+
+bool Dos(realmode::Registers& registers) {
+  realmode::Interrupt(0x21, registers);
+  return !registers.Carry();
+}
+
+// DOS function 46h: handle target becomes a copy of handle source.
+void ForceDuplicate(int source, uint16_t target) {
+  realmode::Registers registers;
+  registers.ax = 0x4600;
+  registers.bx = static_cast<uint16_t>(source);
+  registers.cx = target;
+  if (!Dos(registers)) dostool::Fail(Tool, "cannot redirect a standard handle");
+}
+
+int Duplicate(uint16_t handle) {
+  realmode::Registers registers;
+  registers.ax = 0x4500;
+  registers.bx = handle;
+  if (!Dos(registers)) dostool::Fail(Tool, "cannot keep a standard handle");
+  return registers.ax;
+}
+
+// The load and execute parameter block (function 4B00h).
+struct [[gnu::packed]] ExecBlock {
+  uint16_t environment;  // 0: a copy of ours
+  realmode::FarPointer tail;
+  realmode::FarPointer firstFcb;
+  realmode::FarPointer secondFcb;
+};
+
+// A blank file control block for the child's PSP:5Ch and 6Ch.
+struct Fcb {
+  uint8_t drive = 0;
+  char name[11] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  uint8_t rest[4] = {};
+};
+
+struct Redirection {
+  std::string_view file;
+  int saved = -1;
+};
+
+}  // namespace
+
+int main(int, char**) {
+  std::string_view rest = dostool::CommandTail();
+  Redirection redirections[3];
+  uint32_t leaveParagraphs = 0;
+  std::string_view word = dostool::NextWord(rest);
+  for (; word.size() > 3 && word[0] == '/' && word[2] == ':'; word = dostool::NextWord(rest)) {
+    const std::string_view value(word.data() + 3, word.size() - 3);
+    const char which = word[1];
+    if (which == '1' || which == '2') {
+      redirections[which - '0'].file = value;
+    } else if ((which == 'M' || which == 'm') && dostool::ParseHex(value, leaveParagraphs) &&
+               leaveParagraphs <= 0xFFFF) {
+    } else {
+      dostool::Fail(Tool, "a switch is /1:file, /2:file or /M:paragraphs (hex)");
+    }
+  }
+  const std::string_view exitFile = word;
+  const std::string_view program = dostool::NextWord(rest);
+  if (program.empty()) dostool::Fail(Tool, "usage: CAPTURE [/1:out] [/2:err] [/M:paras] exitfile program [tail]");
+
+  // The child's command tail: what follows the program's name, from the
+  // blank before it, as DOS passes a tail.
+  static char tail[128];
+  const size_t tailLength = rest.size() < 126 ? rest.size() : 126;
+  tail[0] = static_cast<char>(tailLength);
+  for (size_t i = 0; i < tailLength; ++i) tail[1 + i] = rest[i];
+  tail[1 + tailLength] = '\r';
+
+  // A .COM owns all memory: keep our 64 KB, give back the rest.
+  realmode::Registers shrink;
+  shrink.ax = 0x4A00;
+  shrink.bx = 0x1000;
+  shrink.es = realmode::OwnSegment();
+  if (!Dos(shrink)) dostool::Fail(Tool, "cannot shrink its memory");
+
+  uint16_t hoard = 0;
+  if (leaveParagraphs != 0) {
+    realmode::Registers largest;
+    largest.ax = 0x4800;
+    largest.bx = 0xFFFF;
+    Dos(largest);  // fails, and tells the largest free block
+    if (largest.bx > leaveParagraphs) {
+      realmode::Registers take;
+      take.ax = 0x4800;
+      take.bx = static_cast<uint16_t>(largest.bx - leaveParagraphs);
+      if (!Dos(take)) dostool::Fail(Tool, "cannot take the memory /M asks for");
+      hoard = take.ax;
+    }
+  }
+
+  for (uint16_t handle = 1; handle <= 2; ++handle) {
+    Redirection& redirection = redirections[handle];
+    if (redirection.file.empty()) continue;
+    const int file = dostool::CreateFile(redirection.file);
+    if (file < 0) FailWithDosError("cannot create an output file");
+    redirection.saved = Duplicate(handle);
+    ForceDuplicate(file, handle);
+    dostool::Close(file);
+  }
+
+  const dostool::Path programPath(program);
+  static Fcb fcbs[2];
+  static ExecBlock block;
+  block.environment = 0;
+  block.tail = {realmode::Offset(tail), realmode::OwnSegment()};
+  block.firstFcb = {realmode::Offset(&fcbs[0]), realmode::OwnSegment()};
+  block.secondFcb = {realmode::Offset(&fcbs[1]), realmode::OwnSegment()};
+  realmode::Registers exec;
+  exec.ax = 0x4B00;
+  exec.dx = realmode::Offset(programPath.c_str());
+  exec.bx = realmode::Offset(&block);
+  const bool ran = Dos(exec);
+  const uint16_t execError = exec.ax;
+
+  for (uint16_t handle = 1; handle <= 2; ++handle) {
+    if (redirections[handle].saved < 0) continue;
+    ForceDuplicate(redirections[handle].saved, handle);
+    dostool::Close(redirections[handle].saved);
+  }
+  if (hoard != 0) {
+    realmode::Registers release;
+    release.ax = 0x4900;
+    release.es = hoard;
+    Dos(release);
+  }
+
+  if (!ran) {
+    dostool::Line message;
+    message << "cannot run " << program << " (DOS error ";
+    message.Unsigned(execError) << ")";
+    dostool::Fail(Tool, message.View());
+  }
+
+  realmode::Registers result;
+  result.ax = 0x4D00;
+  Dos(result);
+  dostool::Line line;
+  line.Unsigned(result.al());
+  switch (result.ah()) {
+    case 0: break;
+    case 1: line << " Ctrl-C"; break;
+    case 2: line << " critical error"; break;
+    default: line << " resident"; break;
+  }
+  line << "\r\n";
+  const int file = dostool::CreateFile(exitFile);
+  if (file < 0 || !dostool::Write(file, line.View())) FailWithDosError("cannot write the exit file");
+  dostool::Close(file);
+  return 0;
+}
