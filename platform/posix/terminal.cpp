@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace posix {
 namespace {
@@ -47,6 +49,14 @@ void TerminalWrite(std::string_view bytes) {
   WriteAll(fd >= 0 ? fd : 2, bytes.data(), bytes.size());
 }
 
+bool TerminalTakesControls() {
+  static const bool takes = [] {
+    const char* type = std::getenv("TERM");
+    return TerminalFd() >= 0 && type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
+  }();
+  return takes;
+}
+
 bool TerminalSize(int& rows, int& columns) {
   int fd = TerminalFd();
   winsize size{};
@@ -75,7 +85,7 @@ bool EnterKeyMode() {
 
 void SetCursorVisible(bool visible) {
   int fd = TerminalFd();
-  if (fd < 0 || visible == !cursorHidden) return;
+  if (!TerminalTakesControls() || visible == !cursorHidden) return;
   cursorHidden = !visible;
   const char* sequence = visible ? "\x1b[?25h" : "\x1b[?25l";
   WriteAll(fd, sequence, 6);

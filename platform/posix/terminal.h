@@ -12,6 +12,11 @@ int TerminalFd();
 // Writes to the terminal, or to the standard error when there is none.
 void TerminalWrite(std::string_view bytes);
 
+// Whether the terminal takes cursor and screen control sequences: there is
+// one, and TERM names one other than "dumb". A dumb terminal, or one that
+// TERM leaves unnamed, shows every byte it gets.
+bool TerminalTakesControls();
+
 // The terminal's size; false when it has none or does not tell.
 bool TerminalSize(int& rows, int& columns);
 

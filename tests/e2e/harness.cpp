@@ -204,7 +204,9 @@ Terminal::Terminal(const std::string& program, const std::vector<std::string>& a
     for (int fd : {master_, slave_, pipeFds[0], pipeFds[1]}) {
       if (fd > 2) close(fd);
     }
-    ApplyEnvironment(options.env, {});
+    // The terminal is an xterm, whatever the tests' own terminal is.
+    setenv("TERM", "xterm", 1);
+    ApplyEnvironment(options.env, options.unset);
     Exec(program, args);
   }
   if (options.outputToPipe) {

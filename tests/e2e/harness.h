@@ -50,7 +50,8 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
 class Terminal {
  public:
   struct Options {
-    std::vector<std::string> env;
+    std::vector<std::string> env;    // added to the environment, after TERM=xterm
+    std::vector<std::string> unset;  // names taken out of it, TERM among them
     bool outputToPipe = false;  // the standard output to a pipe read by Output()
     int rows = 25;
     int columns = 80;

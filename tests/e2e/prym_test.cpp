@@ -366,6 +366,47 @@ TEST(PrymPromptTest, WithoutAPromptHidesTheCursorOnlyWhileItWaits) {
   EXPECT_EQ(result.out, "A\r\n");
 }
 
+// A terminal that TERM calls dumb, or does not name, gets no escape
+// sequence: the prompt goes where the cursor is, the cursor stays as it is,
+// the help and the key list clear nothing; the rest is as on any terminal.
+TEST(PrymPromptTest, ADumbOrUnnamedTerminalGetsNoEscapeSequences) {
+  const struct {
+    const char* name;
+    std::vector<std::string> env, unset;
+  } terminals[] = {{"TERM=dumb", {"TERM=dumb"}, {}}, {"TERM=", {"TERM="}, {}}, {"no TERM", {}, {"TERM"}}};
+  for (const auto& t : terminals) {
+    SCOPED_TRACE(t.name);
+    e2e::Terminal::Options options;
+    options.outputToPipe = true;
+    options.env = t.env;
+    options.unset = t.unset;
+    // Each key once the output shows the text before it.
+    auto run = [&options](const std::vector<std::string>& args, std::vector<std::pair<std::string, std::string>> keys) {
+      e2e::Terminal terminal(Prym, args, options);
+      for (const auto& [after, key] : keys) {
+        EXPECT_TRUE(terminal.WaitForKeyMode());
+        EXPECT_TRUE(terminal.WaitForOutput(after));
+        terminal.Send(key);
+      }
+      return Finish(terminal);
+    };
+    Prompted prompted = run({"/@5,10", "/k:A", "Name?"}, {{"", "ba"}});  // b is dropped
+    EXPECT_EQ(prompted.screen, "Name?");
+    EXPECT_EQ(prompted.out, "\r\nA\r\n");
+    EXPECT_EQ(prompted.status, 0);
+    EXPECT_EQ(prompted.settingsAfter, prompted.settingsBefore);
+
+    Prompted help = run({"/?"}, {});
+    EXPECT_EQ(help.screen, "");
+    EXPECT_EQ(Lines(help.out).size(), 24u);
+
+    Prompted list = run({"/keys"}, {{"-More-", "a"}, {"ALTF3 106\r\n-More-", "a"}});
+    EXPECT_EQ(list.screen, "\r\r");  // back to the start of each marker's line
+    EXPECT_EQ(Lines(list.out).size(), 63u);
+    EXPECT_EQ(list.status, 0);
+  }
+}
+
 TEST(PrymReportsTest, HelpAndVersion) {
   std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/t:NO", "/?"});  // /? before any other switch
   Prompted help = Finish(*terminal);
