@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -145,6 +146,89 @@ TEST(PrymKeysTest, NamesOneKeyOfEveryFamily) {
     EXPECT_EQ(result.out, c.out) << c.key;
     EXPECT_EQ(result.status, c.status) << c.key;
   }
+}
+
+// Keys as tmux types them into a pane of its own, byte for byte: PRYM
+// /codes names each, and the shell's read after it finds nothing left over.
+class PrymInTmuxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (e2e::Run("/bin/sh", {"-c", "command -v tmux"}).status != 0) GTEST_SKIP() << "no tmux";
+    char pattern[] = "/tmp/prym-tmux-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (dir_.empty()) return;
+    Tmux("kill-server 2>/dev/null");
+    fs::remove_all(dir_);
+  }
+
+  e2e::Result Tmux(const std::string& command) {
+    return e2e::Run("/bin/sh", {"-c", "tmux -S '" + dir_ + "/socket' " + command});
+  }
+
+  struct Seen {
+    std::string out;   // what PRYM wrote, and its exit status
+    std::string rest;  // what a read found after it, in hex
+  };
+
+  // Starts PRYM /codes in a new pane, sends the bytes (in hex) once PRYM
+  // reads keys, and reads what was left after it.
+  Seen Press(const std::string& hex) {
+    Tmux("kill-server 2>/dev/null");
+    for (const char* file : {"out", "rest", "done"}) fs::remove(dir_ + "/" + file);
+    const std::string script = Prym + " /codes >out 2>&1; echo status $? >>out; "
+                               "stty -icanon -echo min 0 time 3; dd bs=64 count=1 2>/dev/null | od -An -tx1 >rest; "
+                               ": >done";
+    e2e::Result started = Tmux("new-session -d -x 80 -y 25 -c '" + dir_ + "' \"" + script + "\"");
+    EXPECT_EQ(started.status, 0) << started.err;
+    std::string tty = Tmux("display -p '#{pane_tty}'").out;
+    if (!tty.empty() && tty.back() == '\n') tty.pop_back();
+    bool keyMode = false;
+    for (auto deadline = Clock::now() + std::chrono::seconds(5); !keyMode && Clock::now() < deadline;) {
+      keyMode = e2e::Run("/bin/sh", {"-c", "stty -F '" + tty + "' -a | grep -q -- -icanon"}).status == 0;
+      if (!keyMode) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(keyMode) << tty;
+    EXPECT_EQ(Tmux("send-keys -H " + hex).status, 0);
+    for (auto deadline = Clock::now() + std::chrono::seconds(5); !fs::exists(dir_ + "/done");) {
+      if (Clock::now() >= deadline) {
+        ADD_FAILURE() << "the pane's commands did not end";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::string rest = ReadFile(dir_ + "/rest");
+    rest.erase(std::remove_if(rest.begin(), rest.end(), [](char c) { return c == ' ' || c == '\n'; }), rest.end());
+    return {ReadFile(dir_ + "/out"), rest};
+  }
+
+  std::string dir_;
+};
+
+TEST_F(PrymInTmuxTest, RxvtsAltSequencesAndXtermsExtendedKeysLeaveNothingBehind) {
+  const struct {
+    const char* key;
+    const char* hex;
+    std::string out;
+  } cases[] = {
+      {"Alt+F1 (rxvt)", "1b 1b 5b 31 31 7e", "0 104\r\nALTF1\r\n"},
+      {"Alt+Up (rxvt), which no row names", "1b 1b 5b 41", "0 152\r\nUNDEF\r\n"},
+      {"Ctrl+a (modifyOtherKeys)", "1b 5b 32 37 3b 35 3b 39 37 7e", "1\r\nCTRLA\r\n"},
+      {"Ctrl+a (CSI u)", "1b 5b 39 37 3b 35 75", "1\r\nCTRLA\r\n"},
+      {"Alt+a (CSI u)", "1b 5b 39 37 3b 33 75", "0 30\r\nALTA\r\n"},
+      {"Shift+Tab (modifyOtherKeys)", "1b 5b 32 37 3b 32 3b 39 7e", "0 15\r\nSHFTTAB\r\n"},
+  };
+  for (const auto& c : cases) {
+    Seen seen = Press(c.hex);
+    EXPECT_EQ(seen.out, c.out + "status 0\n") << c.key;
+    EXPECT_EQ(seen.rest, "") << c.key;
+  }
+  // What does follow the key stays for the read.
+  Seen seen = Press("1b 1b 5b 31 31 7e 78");
+  EXPECT_EQ(seen.out, "0 104\r\nALTF1\r\nstatus 0\n");
+  EXPECT_EQ(seen.rest, "78");
 }
 
 TEST(PrymKeysTest, TheTypicalRunAcceptsOnlyTheListedKeysAfterItsPrompt) {
