@@ -101,7 +101,8 @@ TEST(KeyDrainTest, EndlessInputEndsTheDrain) {
   e2e::Result result = e2e::Run("/bin/sh", {"-c", "yes | { sleep 0.3; " + e2e::ShellCommand(KeyDrain) + "; }"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // not the harness's 30
+  // The shell's pause, and well under a second for the drain.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 }
 
 const std::string PrymCommand = e2e::ShellCommand(e2e::Program("prym"));
@@ -127,9 +128,12 @@ TEST(KeyDrainTest, AFileIsDrainedToItsEndAndLeftAfterTheKeysTaken) {
   std::string keys;
   while (keys.size() < 3'000'000) keys += "a line of keys typed ahead\r\n";
   fixtures::WriteFile(file, keys);
+  auto start = std::chrono::steady_clock::now();
   e2e::Result drained = e2e::Run("/bin/sh", {"-c", "{ " + KeyDrainCommand + "; cat; } <" + file});
   EXPECT_EQ(drained.out, "");
   EXPECT_EQ(drained.status, 0);
+  // Seconds, were it read a byte at a time.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   fixtures::WriteFile(file, "ab\033OPcd");
   e2e::Result left = e2e::Run("/bin/sh", {"-c", "{ " + PrymCommand + " /k:c; cat; } <" + file});
   EXPECT_EQ(left.out, "C\r\nd");

@@ -735,7 +735,8 @@ TEST(PrymWithoutTerminalTest, EndlessInputEndsTheKeyList) {
       e2e::Run("/bin/sh", {"-c", "yes | { sleep 0.3; " + e2e::ShellCommand(Prym) + " /keys | tail -c 30; }"});
   EXPECT_EQ(result.out, "  CTRLPGUP 132   CTRLINS  82\r\n");
   EXPECT_EQ(result.status, 0);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));  // not the harness's 30
+  // The shell's pause, and well under a second for the list.
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
 }
 
 }  // namespace
