@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -336,6 +337,28 @@ struct OptionErrorCase {
   std::vector<std::string> args;
   std::string message;
 };
+
+// Waiting for a key, on a terminal or on an input that stays open and
+// empty, PRYM sleeps: two seconds of waiting take a small part of one of
+// the processor's.
+TEST(PrymTimeoutTest, WaitingUsesNoProcessorTime) {
+  auto childSeconds = [] {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  };
+  double before = childSeconds();
+  std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/t:X,2"});
+  EXPECT_EQ(Finish(*terminal).status, 6);
+  EXPECT_LT(childSeconds() - before, 0.3) << "on a terminal";
+
+  before = childSeconds();
+  e2e::RunOptions options;
+  options.holdInputOpen = true;
+  EXPECT_EQ(e2e::Run(Prym, {"/t:X,2"}, options).status, 6);
+  EXPECT_LT(childSeconds() - before, 0.3) << "on an open pipe";
+}
 
 TEST(PrymOptionErrorTest, WritesTheMessageAndTheHintAndExitsWithOne) {
   std::string fiftyOne = "/k:";
