@@ -1,5 +1,5 @@
 // A host has no timer interrupt to take: the user tick counts the ticks of
-// the host's monotonic clock while it is hooked.
+// the programs' clock while it is hooked.
 #include "platform/bios.h"
 #include "platform/hosted/clock.h"
 
@@ -25,14 +25,14 @@ void HookUserTick() {
 }
 
 void UnhookUserTick() {
-  if (hooked) count = uint32_t(hosted::MonotonicTicks());
+  if (hooked) count = uint32_t(hosted::ClockTicks());
   hooked = false;
 }
 
 uint32_t UserTicks() {
   if (hooked && --readsUntilClock <= 0) {
     readsUntilClock = ReadsPerClockRead;
-    count = uint32_t(hosted::MonotonicTicks());
+    count = uint32_t(hosted::ClockTicks());
   }
   return count;
 }

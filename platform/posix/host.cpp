@@ -8,6 +8,7 @@
 
 #include "platform/hosted/argumenttail.h"
 #include "platform/posix/hosttext.h"
+#include "platform/posix/keyboard.h"
 #include "platform/posix/terminal.h"
 
 namespace host {
@@ -80,6 +81,7 @@ void BeginEnd() {
 void RestoreConsole() {
   posix::FinishScreenText();
   posix::RestoreTerminal();
+  posix::GiveBackReadAhead();
 }
 
 void Exit(int status) { ::_exit(status); }

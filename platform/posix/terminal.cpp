@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/posix/hosttext.h"
 
@@ -17,7 +19,6 @@ bool modeSaved = false;
 termios savedMode;
 int savedFlags = 0;
 bool cursorHidden = false;
-IdleWaiter idleWaiter = nullptr;
 
 void WriteAll(int fd, const char* data, size_t n) {
   while (n > 0) {
@@ -57,6 +58,14 @@ void TerminalWrite(std::string_view bytes) {
   });
 }
 
+bool TerminalTakesControls() {
+  static const bool takes = [] {
+    const char* type = std::getenv("TERM");
+    return TerminalFd() >= 0 && type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
+  }();
+  return takes;
+}
+
 bool TerminalSize(int& rows, int& columns) {
   int fd = TerminalFd();
   winsize size{};
@@ -85,7 +94,7 @@ bool EnterKeyMode() {
 
 void SetCursorVisible(bool visible) {
   int fd = TerminalFd();
-  if (fd < 0 || visible == !cursorHidden) return;
+  if (!TerminalTakesControls() || visible == !cursorHidden) return;
   cursorHidden = !visible;
   const char* sequence = visible ? "\x1b[?25h" : "\x1b[?25l";
   WriteAll(fd, sequence, 6);
@@ -102,8 +111,5 @@ void RestoreTerminal() {
     WriteAll(terminal, "\x1b[?25h", 6);
   }
 }
-
-void SetIdleWaiter(IdleWaiter waiter) { idleWaiter = waiter; }
-IdleWaiter CurrentIdleWaiter() { return idleWaiter; }
 
 }  // namespace posix
