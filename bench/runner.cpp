@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 
 namespace bench {
 namespace {
@@ -57,6 +58,35 @@ Measurement Measure(const Command& command, int runs) {
     best.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   return best;
+}
+
+std::string Lines(const std::string& directory, long bytes, bool crlf) {
+  std::string path = directory + (crlf ? "/lines-crlf.txt" : "/lines-lf.txt");
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::mt19937 random(1991);
+  std::string line, previous;
+  long written = 0;
+  std::vector<char> buffer;
+  while (written < bytes) {
+    if (!previous.empty() && random() % 3 == 0) {
+      line = previous;
+    } else {
+      line.assign(30 + random() % 31, ' ');
+      for (char& c : line) c = char("abcdefghijklmnopqrstuvwxyz ABCDEFGHIJ.0123456789"[random() % 48]);
+    }
+    buffer.insert(buffer.end(), line.begin(), line.end());
+    if (crlf) buffer.push_back('\r');
+    buffer.push_back('\n');
+    written += long(line.size()) + (crlf ? 2 : 1);
+    previous = line;
+    if (buffer.size() > (1 << 20)) {
+      std::fwrite(buffer.data(), 1, buffer.size(), f);
+      buffer.clear();
+    }
+  }
+  std::fwrite(buffer.data(), 1, buffer.size(), f);
+  std::fclose(f);
+  return path;
 }
 
 std::vector<Measurement> MeasureSideBySide(const std::vector<Command>& commands, int runs) {

@@ -20,6 +20,11 @@ struct Command {
 
 Measurement Measure(const Command& command, int runs = 3);
 
+// Writes about `bytes` of lines of 30 to 60 characters, a third of them a
+// repeat of the line before, ended by CR LF or by LF; the same lines for the
+// same seed. Returns the path.
+std::string Lines(const std::string& directory, long bytes, bool crlf);
+
 // Several commands measured side by side: run after run in turn, so that
 // what the machine does meanwhile falls on all of them alike.
 std::vector<Measurement> MeasureSideBySide(const std::vector<Command>& commands, int runs);

@@ -9,10 +9,10 @@ set -eu
 titles=$(mktemp)
 trap 'rm -f "$titles"' EXIT
 
-# The DOS programs take lines that end with CR and write lines with CR LF.
-cat -- "$@" | tr -d '\r' | grep -v '^ *$' | LC_ALL=C sort |
-  tr '\n' '\r' | norep | tr -d '\r' >"$titles"
-tr '\n' '\r' <"$titles" | filesane | tr -d '\r' |
+# Unix text: lines that end with LF in, lines with LF out.
+export DOSBATCH_TEXT=unix
+cat -- "$@" | grep -v '^ *$' | LC_ALL=C sort | norep >"$titles"
+filesane <"$titles" |
   awk '{
     name = $0
     for (n = 1; name in taken; n++) name = substr($0, 1, 8 - length(n)) n

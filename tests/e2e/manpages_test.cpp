@@ -2,6 +2,7 @@
 // each program accepts and the exit statuses it can give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,7 +16,6 @@ struct PageFacts {
   const char* program;
   std::set<std::string> switches;  // as the page's item tags show them
   std::set<std::string> exitStatuses;
-  bool hasEnvironment;
 };
 
 // From the programs' own command lines and exit codes; "128+n" stands for
@@ -23,13 +23,12 @@ struct PageFacts {
 const PageFacts Pages[] = {
     {"prym",
      {"/VERSION", "/?", "/codes", "/keys", "/k:list", "/set:name", "/s", "/t:d,n", "/@row,col"},
-     {"0", "1", "5", "6", "255", "100", "101", "128+n"},
-     true},
-    {"norep", {"/?", "/sn", "/cn"}, {"0", "1", "100", "101", "128+n"}, false},
-    {"filesane", {"/?"}, {"0", "255", "100", "101", "128+n"}, false},
-    {"lapse", {}, {"0", "128+n"}, true},
-    {"keydrain", {}, {"0"}, false},
-    {"menv", {"/?", "/sh"}, {"0", "1", "100", "101", "128+n"}, true},
+     {"0", "1", "5", "6", "255", "100", "101", "128+n"}},
+    {"norep", {"/?", "/sn", "/cn"}, {"0", "1", "100", "101", "128+n"}},
+    {"filesane", {"/?"}, {"0", "255", "100", "101", "128+n"}},
+    {"lapse", {}, {"0", "128+n"}},
+    {"keydrain", {}, {"0"}},
+    {"menv", {"/?", "/sh"}, {"0", "1", "100", "101", "128+n"}},
 };
 
 std::string PagePath(const char* program) {
@@ -86,10 +85,19 @@ TEST(ManualPagesTest, DocumentEverySwitchAndExitStatus) {
 TEST(ManualPagesTest, HaveTheSectionsOfTheSuite) {
   for (const PageFacts& facts : Pages) {
     std::string page = Rendered(facts.program);
-    for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS", "EXAMPLES", "SEE ALSO"}) {
+    for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS", "ENVIRONMENT", "EXAMPLES", "SEE ALSO"}) {
       EXPECT_TRUE(HasSection(page, section)) << facts.program << ": " << section;
     }
-    EXPECT_EQ(HasSection(page, "ENVIRONMENT"), facts.hasEnvironment) << facts.program;
+  }
+}
+
+// Every program reads the text mode and the locale, on every host's page.
+TEST(ManualPagesTest, NameTheTextModeAndTheLocaleVariables) {
+  for (const PageFacts& facts : Pages) {
+    std::vector<std::string> tags = SectionTags(Rendered(facts.program), "ENVIRONMENT");
+    for (const char* name : {"DOSBATCH_TEXT", "LC_ALL,"}) {
+      EXPECT_NE(std::find(tags.begin(), tags.end(), name), tags.end()) << facts.program << ": " << name;
+    }
   }
 }
 
