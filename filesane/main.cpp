@@ -46,7 +46,11 @@ int main(int argc, char** argv) {
   char nameText[3 * MaxNameLength];
   while (!Input.AtEnd()) {
     ShortName name = SanitiseName(Input.ReadCodePage437Line(codes));
-    Output.WriteLine(utf8 && !name.IsAscii() ? ToStreamText(name.View(), nameText) : name.View());
+    if (utf8 && !name.IsAscii()) {
+      Output.WriteLine(ToStreamText(name.View(), nameText));
+    } else {
+      Output.WriteLineFrom(name.chars, name.length);
+    }
     SetIdleThreshold(18);
     ReleaseTimeSlice();
   }

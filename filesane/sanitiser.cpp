@@ -53,10 +53,11 @@ int CountBits(uint64_t w) {
 }
 
 // A set of positions of a line: bit j stands for position j + 1. Most lines
-// fit in one word, which keeps the sets in registers.
+// fit in one word, which keeps the sets in registers. Left uninitialised
+// where every word is set anyway, as a cleared set costs a store loop.
 template <int Words>
 struct Positions {
-  uint64_t word[Words] = {};
+  uint64_t word[Words];
 
   Positions operator&(const Positions& o) const {
     Positions r;
@@ -87,45 +88,60 @@ struct Positions {
   }
 };
 
-// The classes of the line's characters as sets of positions. The line
-// holds more than MaxNameLength characters.
-template <int Words>
+// The classes of the line's characters as sets of positions, the vowels
+// in the first VowelWords words of them only. The line holds more than
+// MaxNameLength characters.
+template <int Words, int VowelWords = Words>
 void Classify(const uint8_t* line, int length, Positions<Words>& letters, Positions<Words>& vowels,
               Positions<Words>& blanks) {
 #ifdef HAVE_WIDE_COMPARES
   const __m128i toLower = _mm_set1_epi8(0x20), a = _mm_set1_epi8('a'), z = _mm_set1_epi8(25);
   const __m128i e = _mm_set1_epi8('e'), i = _mm_set1_epi8('i'), o = _mm_set1_epi8('o'), u = _mm_set1_epi8('u');
   const __m128i blank = _mm_set1_epi8(' ');
-  for (int j = 0; j < length; j += 16) {
-    // Nothing after the line is read: its last block is the 16 bytes that
-    // end it, of which the part before j is dropped, or a copy of a line
-    // shorter than a block (at least 8 bytes), followed by zeros, which are
-    // in no class.
-    int rest = length - j, drop = 0;
-    __m128i c;
-    if (rest >= 16) {
-      c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + j));
-    } else if (length >= 16) {
-      c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + length - 16));
-      drop = 16 - rest;
-    } else {
-      alignas(16) uint8_t block[16] = {};
-      std::memcpy(block, line, 8);
-      std::memcpy(block + length - 8, line + length - 8, 8);
-      c = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+  // A word of each class at a time, gathered where it stays in a register.
+  for (int k = 0; k < Words; ++k) {
+    uint64_t letter = 0, vowel = 0, blankAt = 0;
+    for (int j = 64 * k; j < length && j < 64 * (k + 1); j += 16) {
+      // Nothing after the line is read: its last block is the 16 bytes
+      // that end it, of which the part before j is dropped; a line shorter
+      // than a block (at least 8 bytes) is its first 8 bytes and its last
+      // 8, whose classes are moved to their places (`split`).
+      int rest = length - j, drop = 0, split = 8;
+      __m128i c;
+      if (rest >= 16) {
+        c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + j));
+      } else if (length >= 16) {
+        c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + length - 16));
+        drop = 16 - rest;
+      } else {  // the first 8 bytes, then the last 8, which overlap them
+        c = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + length - 8)));
+        split = length - 8;
+      }
+      __m128i folded = _mm_or_si128(c, toLower);  // letters to lower case
+      __m128i offset = _mm_sub_epi8(folded, a);
+      __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(offset, z), offset);
+      int shift = j & 63;
+      auto placed = [drop, split, shift](__m128i bytes) {
+        unsigned mask = unsigned(_mm_movemask_epi8(bytes));
+        mask = (mask & 0xFF) | (mask >> 8) << split;
+        return uint64_t(mask >> drop) << shift;
+      };
+      letter |= placed(isLetter);
+      if (k < VowelWords) {
+        __m128i isVowel = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, a), _mm_cmpeq_epi8(folded, e)),
+                                       _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, i), _mm_cmpeq_epi8(folded, o)),
+                                                    _mm_cmpeq_epi8(folded, u)));
+        vowel |= placed(isVowel);
+      }
+      blankAt |= placed(_mm_cmpeq_epi8(c, blank));
     }
-    __m128i folded = _mm_or_si128(c, toLower);  // letters to lower case
-    __m128i offset = _mm_sub_epi8(folded, a);
-    __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(offset, z), offset);
-    __m128i isVowel = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, a), _mm_cmpeq_epi8(folded, e)),
-                                   _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, i), _mm_cmpeq_epi8(folded, o)),
-                                                _mm_cmpeq_epi8(folded, u)));
-    int word = j >> 6, shift = j & 63;
-    letters.word[word] |= uint64_t(unsigned(_mm_movemask_epi8(isLetter)) >> drop) << shift;
-    vowels.word[word] |= uint64_t(unsigned(_mm_movemask_epi8(isVowel)) >> drop) << shift;
-    blanks.word[word] |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank))) >> drop) << shift;
+    letters.word[k] = letter;
+    vowels.word[k] = vowel;
+    blanks.word[k] = blankAt;
   }
 #else
+  letters = vowels = blanks = Positions<Words>{};
   for (int j = 0; j < length; ++j) {
     uint8_t k = Classes.of[line[j]];
     int word = j >> 6, shift = j & 63;
@@ -166,7 +182,7 @@ static_assert(MaxNameLength == sizeof(uint64_t));
 // The lowest `count` positions of the set, but no more than a name takes.
 template <int Words>
 Positions<Words> Lowest(const Positions<Words>& set, int count) {
-  Positions<Words> lowest;
+  Positions<Words> lowest{};
   count = std::min(count, MaxNameLength);
   for (int k = 0; k < Words && count > 0; ++k) {
     for (uint64_t w = set.word[k]; w != 0 && count > 0; w &= w - 1, --count) lowest.word[k] |= w & (0 - w);
@@ -223,6 +239,25 @@ ShortName Shorten(const uint8_t* line, int length) {
   return NameOf(line, kept);
 }
 
+// The positions `kept` and the lowest `spared` of `rest` (no more than a
+// name's worth of them matter), without a branch on the positions.
+uint64_t WithLowest(uint64_t kept, uint64_t rest, int spared) {
+  for (int k = 0; k < MaxNameLength; ++k) {
+    uint64_t lowest = rest & (0 - rest);
+    kept |= k < spared ? lowest : 0;
+    rest ^= lowest;
+  }
+  return kept;
+}
+
+// The name of the first MaxNameLength positions of `kept`, which holds at
+// least that many.
+ShortName NameOfWord(const uint8_t* line, uint64_t kept) {
+  NameBuilder name;
+  for (int k = 0; k < MaxNameLength; ++k, kept &= kept - 1) name.Add(NameChar[line[__builtin_ctzll(kept)]]);
+  return name.Name();
+}
+
 // Shorten for a line of at most 64 characters, in one word and without a
 // branch on what the line holds: a branch that the next line decides the
 // other way costs more than all these operations. The passes' sets are
@@ -244,16 +279,45 @@ ShortName ShortenInOneWord(const uint8_t* line, int length) {
   const uint64_t last = endsFirst ? first : endsSecond ? second : third;
   const int spared = endsFirst ? n1 - excess : endsSecond ? n12 - excess : std::max(n123 - excess, 0);
   const uint64_t gone = endsFirst ? first : endsSecond ? first | second : first | second | third;
-  uint64_t kept = all & ~gone, rest = last;
-  for (int k = 0; k < MaxNameLength; ++k) {  // at most a name's worth of them matter
-    uint64_t lowest = rest & (0 - rest);
-    kept |= k < spared ? lowest : 0;
-    rest ^= lowest;
-  }
   // At least MaxNameLength positions stay: only the excess is ever deleted.
-  NameBuilder name;
-  for (int k = 0; k < MaxNameLength; ++k, kept &= kept - 1) name.Add(NameChar[line[__builtin_ctzll(kept)]]);
-  return name.Name();
+  return NameOfWord(line, WithLowest(all & ~gone, last, spared));
+}
+
+// Longer lines are decided on their first 64 positions, which almost always
+// hold the name, and counts of the rest. The vowels count only where the
+// vowel pass may end the shortening, which the letters after letters tell
+// (they include the vowels after letters); else the first two passes
+// together delete exactly the letters and blanks after letters. Where the
+// first 64 positions keep fewer than a name's characters, or the vowels
+// count, the whole line is decided.
+template <int Words>
+ShortName ShortenLonger(const uint8_t* line, int length) {
+  using Set = Positions<Words>;
+  Set letters, vowels, blanks;
+  Classify<Words, 1>(line, length, letters, vowels, blanks);
+  Set all;
+  for (int k = 0; k < Words; ++k) {
+    int bits = std::clamp(length - 64 * k, 0, 64);
+    all.word[k] = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+  }
+  const Set afterLetter = letters.Successors();
+  const int excess = length - MaxNameLength;
+  if ((letters & afterLetter).Count() < excess) {
+    const Set firstTwo = (letters | blanks) & afterLetter;
+    const int n12 = firstTwo.Count();
+    uint64_t kept;
+    if (n12 >= excess) {  // the letter pass ends it
+      const uint64_t second = firstTwo.word[0] & ~(vowels.word[0] & afterLetter.word[0]);
+      kept = WithLowest(all.word[0] & ~firstTwo.word[0], second, n12 - excess);
+    } else {
+      Set third = ~(letters | (blanks & afterLetter)) & all;
+      third.word[0] &= ~uint64_t(1);
+      const int n123 = n12 + third.Count();
+      kept = WithLowest(all.word[0] & ~firstTwo.word[0] & ~third.word[0], third.word[0], std::max(n123 - excess, 0));
+    }
+    if (CountBits(kept) >= MaxNameLength) return NameOfWord(line, kept);
+  }
+  return Shorten<Words>(line, length);
 }
 
 // The name of a line that needs no shortening: gathered in a few moves and
@@ -270,6 +334,7 @@ ShortName NameOfShortLine(const uint8_t* line, int length) {
     chars[length - 1] = line[length - 1];
   }
   NameBuilder mapped;
+#pragma GCC unroll 8
   for (uint8_t c : chars) mapped.Add(NameChar[c]);
   ShortName name = mapped.Name();
   name.length = uint8_t(length);
@@ -292,5 +357,5 @@ ShortName SanitiseName(std::string_view nameLine) {
   const uint8_t* chars = reinterpret_cast<const uint8_t*>(nameLine.data());
   if (length <= MaxNameLength) return NameOfShortLine(chars, length);
   if (length <= 64) return ShortenInOneWord(chars, length);
-  return length <= 128 ? Shorten<2>(chars, length) : Shorten<4>(chars, length);
+  return length <= 128 ? ShortenLonger<2>(chars, length) : ShortenLonger<4>(chars, length);
 }

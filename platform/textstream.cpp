@@ -28,25 +28,6 @@ const char* HandleName(int handle) {
   }
 }
 
-// The first byte of [from, to) that ends a line, CR or `other` (CR again
-// where nothing else ends one); nullptr when there is none.
-inline const char* FindLineEnd(const char* from, const char* to, char other) {
-#ifdef HAVE_WIDE_COMPARES
-  const __m128i first = _mm_set1_epi8(CR);
-  const __m128i second = _mm_set1_epi8(other);
-  for (; to - from >= 16; from += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second));
-    if (int found = _mm_movemask_epi8(ends)) return from + __builtin_ctz(unsigned(found));
-  }
-#endif
-  const char* cr = static_cast<const char*>(std::memchr(from, CR, size_t(to - from)));
-  if (other == CR) return cr;
-  const char* before = cr != nullptr ? cr : to;
-  const char* found = static_cast<const char*>(std::memchr(from, other, size_t(before - from)));
-  return found != nullptr ? found : cr;
-}
-
 }  // namespace
 
 void TextOutput::TakeLineEnd(std::string_view lineEnd) {
@@ -138,6 +119,7 @@ bool TextInput::Refill() {
   }
   end_ += read;
   asciiKnown_ = false;
+  nextCr_ = nextOther_ = Unsearched;
   return read > 0;
 }
 
@@ -170,10 +152,10 @@ bool TextInput::NoLineLeft() {
       crPending_ = false;
       if (buffer_[begin_] == LF) ++begin_;
     } else {  // the rest of a line that was cut
-      const char* found = FindLineEnd(buffer_ + begin_, buffer_ + end_, otherLineEnd_);
-      if (found != nullptr) {
+      size_t found = NextLineEnd(begin_);
+      if (found != end_) {
         skipping_ = false;
-        TakeLineEndAt(size_t(found - buffer_));
+        TakeLineEndAt(found);
       } else {
         begin_ = end_;
       }
@@ -182,15 +164,31 @@ bool TextInput::NoLineLeft() {
   return false;
 }
 
+// The library's search for one byte is the fastest there is. Where two
+// bytes end a line, each is searched for on its own, and where each lies
+// next is kept until the buffer moves: no byte is searched twice for
+// either, whichever of them the text's lines end with.
+size_t TextInput::Find(size_t from, char c) const {
+  const void* found = std::memchr(buffer_ + from, c, end_ - from);
+  return found != nullptr ? size_t(static_cast<const char*>(found) - buffer_) : end_;
+}
+
+size_t TextInput::NextLineEnd(size_t from) {
+  if (nextCr_ == Unsearched || nextCr_ < from) nextCr_ = Find(from, CR);
+  if (otherLineEnd_ == CR) return nextCr_;
+  if (nextOther_ == Unsearched || nextOther_ < from) nextOther_ = Find(from, otherLineEnd_);
+  return std::min(nextCr_, nextOther_);
+}
+
 std::string_view TextInput::ReadLongerLine() {
   if (AtEnd()) return {};
   size_t searched = begin_;  // no line end lies before it
   for (;;) {
     const char* line = buffer_ + begin_;
-    const char* found = FindLineEnd(buffer_ + searched, buffer_ + end_, otherLineEnd_);
-    if (found != nullptr) {
-      TakeLineEndAt(size_t(found - buffer_));
-      return Cut(line, size_t(found - line));
+    size_t found = NextLineEnd(searched);
+    if (found != end_) {
+      TakeLineEndAt(found);
+      return Cut(line, size_t(buffer_ + found - line));
     }
     size_t length = end_ - begin_;
     if (length >= decidedAt_) {  // the line is cut before its end came: the rest is skipped later

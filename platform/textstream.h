@@ -77,6 +77,20 @@ class TextOutput {
     Write(std::string_view(lineEnd_, lineEndLength_));
   }
   void WriteLine(const Text& t) { WriteLine(t.View()); }
+  // The first `length` bytes of `room` as a line: the room is copied whole
+  // where the buffer has the space, which costs less than a copy of just
+  // those bytes.
+  template <size_t Size>
+  void WriteLineFrom(const char (&room)[Size], size_t length) {
+    if (capacity_ - used_ >= Size + 2) {
+      char* at = buffer_ + used_;
+      std::memcpy(at, room, Size);
+      std::memcpy(at + length, lineEnd_, 2);
+      used_ += length + lineEndLength_;
+      return;
+    }
+    WriteLine({room, length});
+  }
   void Flush();
 
  private:
@@ -159,6 +173,9 @@ class TextInput {
  private:
   bool NoLineLeft();
   std::string_view ReadLongerLine();
+  // The first line end at or after `from`, or end_ when none has come.
+  size_t NextLineEnd(size_t from);
+  size_t Find(size_t from, char c) const;
   std::string_view DecodeLine(std::string_view line, Text& codes);
   bool Refill();  // false when nothing more came
   void TakeLineEndAt(size_t at);
@@ -185,6 +202,11 @@ class TextInput {
   // which needs no decoding; found out once a read.
   bool asciiKnown_ = false;
   bool asciiOnly_ = false;
+  // Where the next CR and the next other line end lie, as last searched
+  // for; end_ when none has come.
+  static constexpr size_t Unsearched = ~size_t(0);
+  size_t nextCr_ = Unsearched;
+  size_t nextOther_ = Unsearched;
   size_t decidedAt_ = Text::Capacity;  // the bytes that always hold a line's first 255 characters
 };
 
