@@ -284,12 +284,12 @@ ShortName ShortenInOneWord(const uint8_t* line, int length) {
 }
 
 // Longer lines are decided on their first 64 positions, which almost always
-// hold the name, and counts of the rest. The vowels count only where the
-// vowel pass may end the shortening, which the letters after letters tell
-// (they include the vowels after letters); else the first two passes
-// together delete exactly the letters and blanks after letters. Where the
-// first 64 positions keep fewer than a name's characters, or the vowels
-// count, the whole line is decided.
+// hold the name, and counts of the rest. The vowels are not counted: the
+// first two passes together delete the letters and blanks after letters,
+// and where the vowel pass alone ends the shortening, the positions that
+// this leaves are no more than a name's worth (and exactly a name's worth
+// only where both come to the same). Where the first 64 positions keep
+// fewer than a name's characters, the whole line is decided.
 template <int Words>
 ShortName ShortenLonger(const uint8_t* line, int length) {
   using Set = Positions<Words>;
@@ -302,21 +302,19 @@ ShortName ShortenLonger(const uint8_t* line, int length) {
   }
   const Set afterLetter = letters.Successors();
   const int excess = length - MaxNameLength;
-  if ((letters & afterLetter).Count() < excess) {
-    const Set firstTwo = (letters | blanks) & afterLetter;
-    const int n12 = firstTwo.Count();
-    uint64_t kept;
-    if (n12 >= excess) {  // the letter pass ends it
-      const uint64_t second = firstTwo.word[0] & ~(vowels.word[0] & afterLetter.word[0]);
-      kept = WithLowest(all.word[0] & ~firstTwo.word[0], second, n12 - excess);
-    } else {
-      Set third = ~(letters | (blanks & afterLetter)) & all;
-      third.word[0] &= ~uint64_t(1);
-      const int n123 = n12 + third.Count();
-      kept = WithLowest(all.word[0] & ~firstTwo.word[0] & ~third.word[0], third.word[0], std::max(n123 - excess, 0));
-    }
-    if (CountBits(kept) >= MaxNameLength) return NameOfWord(line, kept);
+  const Set firstTwo = (letters | blanks) & afterLetter;
+  const int n12 = firstTwo.Count();
+  uint64_t kept;
+  if (n12 >= excess) {  // the letter pass ends it
+    const uint64_t second = firstTwo.word[0] & ~(vowels.word[0] & afterLetter.word[0]);
+    kept = WithLowest(all.word[0] & ~firstTwo.word[0], second, n12 - excess);
+  } else {
+    Set third = ~(letters | (blanks & afterLetter)) & all;
+    third.word[0] &= ~uint64_t(1);
+    const int n123 = n12 + third.Count();
+    kept = WithLowest(all.word[0] & ~firstTwo.word[0] & ~third.word[0], third.word[0], std::max(n123 - excess, 0));
   }
+  if (CountBits(kept) >= MaxNameLength) return NameOfWord(line, kept);
   return Shorten<Words>(line, length);
 }
 

@@ -76,4 +76,22 @@ TEST(SanitiseNameTest, GivesWhatTheStepsGiveOnAnyLine) {
   }
 }
 
+// Longer lines whose name the first 64 positions do not decide alone: the
+// vowels ending the shortening, and the name's letters past position 64.
+TEST(SanitiseNameTest, GivesWhatTheStepsGiveWhereALongLinesStartDoesNotDecide) {
+  BuildCharMap();
+  const std::string lines[] = {
+      std::string(100, 'a'),
+      std::string(200, 'e') + "xyz",
+      "b" + std::string(99, 'a'),
+      "A" + std::string(63, '1') + "B1C1D1E1F1G1H1",
+      "A" + std::string(70, ' ') + "bc de fg hi jk",
+      std::string(130, '.') + "Name of a file",
+      "xy" + std::string(62, '-') + std::string(190, 'o'),
+  };
+  for (const std::string& line : lines) {
+    EXPECT_EQ(std::string(SanitiseName(line).View()), DirectName(line)) << "for \"" << line << "\"";
+  }
+}
+
 }  // namespace
