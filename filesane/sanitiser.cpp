@@ -98,47 +98,58 @@ void Classify(const uint8_t* line, int length, Positions<Words>& letters, Positi
   const __m128i toLower = _mm_set1_epi8(0x20), a = _mm_set1_epi8('a'), z = _mm_set1_epi8(25);
   const __m128i e = _mm_set1_epi8('e'), i = _mm_set1_epi8('i'), o = _mm_set1_epi8('o'), u = _mm_set1_epi8('u');
   const __m128i blank = _mm_set1_epi8(' ');
-  // A word of each class at a time, gathered where it stays in a register.
+  // The classes of 16 characters as 16-bit masks.
+  auto classes = [&](__m128i c, bool withVowels, unsigned& letter, unsigned& vowel, unsigned& blankAt) {
+    __m128i folded = _mm_or_si128(c, toLower);  // letters to lower case
+    __m128i offset = _mm_sub_epi8(folded, a);
+    letter = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, z), offset)));
+    vowel = 0;
+    if (withVowels) {
+      __m128i isVowel = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, a), _mm_cmpeq_epi8(folded, e)),
+                                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, i), _mm_cmpeq_epi8(folded, o)),
+                                                  _mm_cmpeq_epi8(folded, u)));
+      vowel = unsigned(_mm_movemask_epi8(isVowel));
+    }
+    blankAt = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank)));
+  };
+  // The whole blocks, a word of each class at a time, gathered where it
+  // stays in a register.
+  const int whole = length & ~15;
   for (int k = 0; k < Words; ++k) {
     uint64_t letter = 0, vowel = 0, blankAt = 0;
-    for (int j = 64 * k; j < length && j < 64 * (k + 1); j += 16) {
-      // Nothing after the line is read: its last block is the 16 bytes
-      // that end it, of which the part before j is dropped; a line shorter
-      // than a block (at least 8 bytes) is its first 8 bytes and its last
-      // 8, whose classes are moved to their places (`split`).
-      int rest = length - j, drop = 0, split = 8;
-      __m128i c;
-      if (rest >= 16) {
-        c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + j));
-      } else if (length >= 16) {
-        c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + length - 16));
-        drop = 16 - rest;
-      } else {  // the first 8 bytes, then the last 8, which overlap them
-        c = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line)),
-                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + length - 8)));
-        split = length - 8;
-      }
-      __m128i folded = _mm_or_si128(c, toLower);  // letters to lower case
-      __m128i offset = _mm_sub_epi8(folded, a);
-      __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(offset, z), offset);
-      int shift = j & 63;
-      auto placed = [drop, split, shift](__m128i bytes) {
-        unsigned mask = unsigned(_mm_movemask_epi8(bytes));
-        mask = (mask & 0xFF) | (mask >> 8) << split;
-        return uint64_t(mask >> drop) << shift;
-      };
-      letter |= placed(isLetter);
-      if (k < VowelWords) {
-        __m128i isVowel = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, a), _mm_cmpeq_epi8(folded, e)),
-                                       _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, i), _mm_cmpeq_epi8(folded, o)),
-                                                    _mm_cmpeq_epi8(folded, u)));
-        vowel |= placed(isVowel);
-      }
-      blankAt |= placed(_mm_cmpeq_epi8(c, blank));
+    for (int q = 0; q < 4 && 64 * k + 16 * q < whole; ++q) {
+      unsigned l, v, b;
+      classes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 64 * k + 16 * q)), k < VowelWords, l, v, b);
+      letter |= uint64_t(l) << (16 * q);
+      vowel |= uint64_t(v) << (16 * q);
+      blankAt |= uint64_t(b) << (16 * q);
     }
     letters.word[k] = letter;
     vowels.word[k] = vowel;
     blanks.word[k] = blankAt;
+  }
+  // The rest, read without a byte after the line: the 16 bytes that end the
+  // line, of which the part before the rest is dropped; or, for a line
+  // shorter than a block (at least 8 bytes), its first 8 bytes and its last
+  // 8, which overlap them, and whose classes are moved to their places.
+  if (whole < length) {
+    int drop = 16 - (length - whole), split = 8;
+    __m128i c;
+    if (length >= 16) {
+      c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + length - 16));
+    } else {
+      c = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line)),
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + length - 8)));
+      split = length - 8;
+      drop = 0;
+    }
+    auto placed = [&](unsigned mask) { return uint64_t(((mask & 0xFF) | (mask >> 8) << split) >> drop) << (whole & 63); };
+    unsigned l, v, b;
+    const int word = whole >> 6;
+    classes(c, word < VowelWords, l, v, b);
+    letters.word[word] |= placed(l);
+    vowels.word[word] |= placed(v);
+    blanks.word[word] |= placed(b);
   }
 #else
   letters = vowels = blanks = Positions<Words>{};
