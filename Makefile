@@ -1,5 +1,6 @@
 # make        builds every program into build/bin/
-# make test   builds and runs every test, then again built with sanitizers
+# make test   builds and runs every test, then again built with sanitizers, and the unit
+#             tests once more without the wide compares (the plain paths a 16-bit build takes)
 # make bench  runs the benchmarks against the host's peers
 # make install, make uninstall   the programs and their manual pages, under
 #             $(DESTDIR)$(PREFIX) (PREFIX defaults to /usr/local)
@@ -26,6 +27,9 @@ test: all
 	cmake -S . -B build-sanitize -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B build-plain -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DPLAIN_PATHS=ON >/dev/null
+	cmake --build build-plain --target unit_tests -j $(JOBS)
+	build-plain/tests/unit_tests
 
 bench: all
 	cmake --build build --target benchmarks -j $(JOBS)
@@ -75,4 +79,4 @@ test-dos:
 	tools/test-dos
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-windows build-dos
+	rm -rf build build-sanitize build-plain build-fuzz build-windows build-dos

@@ -3,6 +3,7 @@
 // their kind does) and with LC_ALL=C uniq on the same lines with LF ends.
 // Memory must stay constant whatever the size of the input.
 #include <cstdio>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr long Bytes = 100'000'000;
-constexpr int Runs = 5;
+constexpr int Runs = 9;
 
 using Random = std::mt19937;
 
@@ -106,6 +107,43 @@ std::string Ratio(double ratio, double goal, bool counts) {
   return text;
 }
 
+// A digest of what a command writes, without the CRs of its line ends:
+// read in pieces, so that the benchmark's own memory, which a program it
+// starts begins with, stays small.
+uint64_t OutputOf(bench::Command command) {
+  command.output = bench::ScratchDir() + "/output.txt";
+  bench::Measure(command, 1);
+  FILE* file = std::fopen(command.output.c_str(), "rb");
+  uint64_t digest = 14695981039346656037ULL;  // FNV-1a
+  bool crHeld = false;
+  auto add = [&digest](char c) { digest = (digest ^ uint8_t(c)) * 1099511628211ULL; };
+  char piece[65536];
+  for (size_t n; (n = std::fread(piece, 1, sizeof piece, file)) > 0;) {
+    for (size_t at = 0; at < n; ++at) {
+      if (crHeld && piece[at] != '\n') add('\r');
+      crHeld = piece[at] == '\r';
+      if (!crHeld) add(piece[at]);
+    }
+  }
+  if (crHeld) add('\r');
+  std::fclose(file);
+  std::remove(command.output.c_str());
+  return digest;
+}
+
+// Whether the filters write the same lines in both modes, and NOREP the
+// lines uniq writes: a faster filter must still be right.
+const char* OutputCheck(const Files& files) {
+  const bench::Command norepDos{{bench::ProgramDir() + "/norep"}, files.crlf, "", {}};
+  const bench::Command norepUnix{{bench::ProgramDir() + "/norep"}, files.lf, "", Modes[1].env};
+  const bench::Command filesaneDos{{bench::ProgramDir() + "/filesane"}, files.crlf, "", {}};
+  const bench::Command filesaneUnix{{bench::ProgramDir() + "/filesane"}, files.lf, "", Modes[1].env};
+  uint64_t uniq = OutputOf({{"uniq"}, files.lf, "", {"LC_ALL=C"}});
+  bool same = OutputOf(norepDos) == uniq && OutputOf(norepUnix) == uniq &&
+              OutputOf(filesaneDos) == OutputOf(filesaneUnix);
+  return same ? "same lines in both modes, NOREP's as uniq's" : "OUTPUT DIFFERS";
+}
+
 // Per shape and filter, one group run side by side: the filter in both
 // modes, the floor in both, and uniq.
 void FiltersOnEveryShape() {
@@ -137,6 +175,7 @@ void FiltersOnEveryShape() {
       }
       std::fflush(stdout);
     }
+    std::printf("%-9s %-26s output: %s\n", "", shape.name, OutputCheck(files));
     std::remove(files.crlf.c_str());
     std::remove(files.lf.c_str());
   }
