@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/widecompares.h"
+
 int Utf8Length(const char* s, size_t n) {
   uint8_t lead = uint8_t(s[0]);
   if (lead < 0x80) return 1;
@@ -52,11 +54,23 @@ size_t Utf8Prefix(std::string_view s, size_t characters) {
   return at;
 }
 
-// A word at a time, and a short text in two loads that may overlap.
+// 64 bytes at a time where the processor compares 16 at once, then a word
+// at a time, and a short text in two loads that may overlap.
 bool IsAscii(std::string_view s) {
   const char* p = s.data();
   size_t n = s.size();
   uint64_t seen = 0;
+#ifdef HAVE_WIDE_COMPARES
+  if (n >= 64) {
+    __m128i any = _mm_setzero_si128();
+    for (; n >= 64; p += 64, n -= 64) {
+      for (int block = 0; block < 4; ++block) {
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block)));
+      }
+    }
+    if (_mm_movemask_epi8(any) != 0) return false;
+  }
+#endif
   if (n >= 8) {
     for (uint64_t word; n > 8; p += 8, n -= 8) {
       std::memcpy(&word, p, 8);
