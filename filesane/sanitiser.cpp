@@ -250,6 +250,10 @@ ShortName Shorten(const uint8_t* line, int length) {
   return NameOf(line, kept);
 }
 
+#ifdef HAVE_WIDE_COMPARES
+// Where a hosted build has the room for them, lines of every length take
+// ways of their own, without the branches that a line decides.
+
 // The positions `kept` and the lowest `spared` of `rest` (no more than a
 // name's worth of them matter), without a branch on the positions.
 uint64_t WithLowest(uint64_t kept, uint64_t rest, int spared) {
@@ -328,6 +332,7 @@ ShortName ShortenLonger(const uint8_t* line, int length) {
   if (CountBits(kept) >= MaxNameLength) return NameOfWord(line, kept);
   return Shorten<Words>(line, length);
 }
+#endif
 
 // The name of a line that needs no shortening: gathered in a few moves and
 // mapped at every place of a name, with no branch per character (what lies
@@ -365,6 +370,10 @@ ShortName SanitiseName(std::string_view nameLine) {
   int length = int(std::min(nameLine.size(), size_t(Text::Capacity)));
   const uint8_t* chars = reinterpret_cast<const uint8_t*>(nameLine.data());
   if (length <= MaxNameLength) return NameOfShortLine(chars, length);
+#ifdef HAVE_WIDE_COMPARES
   if (length <= 64) return ShortenInOneWord(chars, length);
   return length <= 128 ? ShortenLonger<2>(chars, length) : ShortenLonger<4>(chars, length);
+#else
+  return Shorten<4>(chars, length);  // one way for every line: a 16-bit build keeps its code small
+#endif
 }
