@@ -8,7 +8,6 @@
 #include "platform/runtime.h"
 #include "platform/textconventions.h"
 #include "platform/utf8.h"
-#include "platform/widecompares.h"
 
 TextInput Input;
 TextOutput Output;
