@@ -187,6 +187,7 @@ std::string_view TextInput::ReadLongerLine() {
     size_t found = NextLineEnd(searched);
     if (found != end_) {
       TakeLineEndAt(found);
+      longLines_ = found - (line - buffer_) >= 64;
       return Cut(line, size_t(buffer_ + found - line));
     }
     size_t length = end_ - begin_;

@@ -127,11 +127,11 @@ class TextInput {
   // the buffer and lasts until the next AtEnd or ReadLine.
   std::string_view ReadLine() {
 #ifdef HAVE_WIDE_COMPARES
-    // The common line of fewer than 64 characters, its end and the byte
-    // after it among the next 65 bytes, found in place: a short line in the
-    // first 16, a longer one in one mask of the next 48, with no branch on
-    // where among them it ends.
-    if (end_ - begin_ > 64) {
+    // Where the lines are short, the common line of fewer than 64
+    // characters, its end and the byte after it among the next 65 bytes,
+    // found in place: a short line in the first 16, a longer one in one
+    // mask of the next 48, with no branch on where among them it ends.
+    if (!longLines_ && end_ - begin_ > 64) {
       const char* line = buffer_ + begin_;
       const __m128i cr = _mm_set1_epi8('\r');
       const __m128i other = _mm_load_si128(reinterpret_cast<const __m128i*>(otherEnds_));
@@ -197,6 +197,9 @@ class TextInput {
   alignas(16) char otherEnds_[16] = {};  // otherLineEnd_ 16 times
 #endif
   bool endsAt1Ah_ = true;
+  // The last line read was 64 characters or longer: the next is searched
+  // for in the long way at once, which text of long lines makes it.
+  bool longLines_ = false;
   bool utf8_ = false;
   // Whether the buffer from the last line decoded on holds only ASCII,
   // which needs no decoding; found out once a read.
