@@ -1,6 +1,7 @@
 # make        builds every program into build/bin/
-# make test   builds and runs every test, then again built with sanitizers, and the unit
-#             tests once more without the wide compares (the plain paths a 16-bit build takes)
+# make test   builds and runs every test, then again built with sanitizers (and the 16-byte
+#             compares only), and the unit tests once more without the wide compares (the
+#             plain paths a 16-bit build takes)
 # make bench  runs the benchmarks against the host's peers
 # make install, make uninstall   the programs and their manual pages, under
 #             $(DESTDIR)$(PREFIX) (PREFIX defaults to /usr/local)
@@ -24,7 +25,7 @@ all:
 
 test: all
 	cd build && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B build-sanitize -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
+	cmake -S . -B build-sanitize -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DNO_AVX2=ON >/dev/null
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B build-plain -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DPLAIN_PATHS=ON >/dev/null

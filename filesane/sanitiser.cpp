@@ -163,6 +163,56 @@ void Classify(const uint8_t* line, int length, Positions<Words>& letters, Positi
 #endif
 }
 
+#ifdef HAVE_WIDER_COMPARES
+// Classify for a line of more than 64 characters, 32 at a time, where the
+// processor compares that many at once: the vowels of the first 64 only,
+// as ShortenLonger asks.
+bool widerCompares = false;
+
+// The letters and the blanks of 32 characters, as 32-bit masks.
+WIDER_COMPARES inline uint32_t LetterMask32(__m256i c) {
+  __m256i offset = _mm256_sub_epi8(_mm256_or_si256(c, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+  return uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(25)), offset)));
+}
+WIDER_COMPARES inline uint32_t BlankMask32(__m256i c) {
+  return uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c, _mm256_set1_epi8(' '))));
+}
+WIDER_COMPARES inline __m256i Is32(__m256i folded, char c) { return _mm256_cmpeq_epi8(folded, _mm256_set1_epi8(c)); }
+WIDER_COMPARES inline uint32_t VowelMask32(__m256i c) {
+  __m256i folded = _mm256_or_si256(c, _mm256_set1_epi8(0x20));
+  __m256i vowel = _mm256_or_si256(_mm256_or_si256(Is32(folded, 'a'), Is32(folded, 'e')),
+                                  _mm256_or_si256(_mm256_or_si256(Is32(folded, 'i'), Is32(folded, 'o')), Is32(folded, 'u')));
+  return uint32_t(_mm256_movemask_epi8(vowel));
+}
+WIDER_COMPARES inline __m256i Load32(const uint8_t* at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)); }
+
+template <int Words>
+WIDER_COMPARES void ClassifyWider(const uint8_t* line, int length, Positions<Words>& letters,
+                                  Positions<Words>& vowels, Positions<Words>& blanks) {
+  vowels.word[0] = uint64_t(VowelMask32(Load32(line))) | uint64_t(VowelMask32(Load32(line + 32))) << 32;
+  for (int k = 1; k < Words; ++k) vowels.word[k] = 0;
+  const int whole = length & ~31;
+  for (int k = 0; k < Words; ++k) {
+    uint64_t letter = 0, blankAt = 0;
+    for (int half = 0; half < 2 && 64 * k + 32 * half < whole; ++half) {
+      __m256i c = Load32(line + 64 * k + 32 * half);
+      letter |= uint64_t(LetterMask32(c)) << (32 * half);
+      blankAt |= uint64_t(BlankMask32(c)) << (32 * half);
+    }
+    letters.word[k] = letter;
+    blanks.word[k] = blankAt;
+  }
+  // The rest: the 32 bytes that end the line, less those before the rest,
+  // all in one word.
+  if (whole < length) {
+    __m256i c = Load32(line + length - 32);
+    const int drop = 32 - (length - whole), word = whole >> 6, shift = whole & 63;
+    letters.word[word] |= uint64_t(LetterMask32(c) >> drop) << shift;
+    blanks.word[word] |= uint64_t(BlankMask32(c) >> drop) << shift;
+  }
+}
+#endif
+
 // A name is gathered in one word and stored whole: a store of each byte
 // that is then read as a word would keep the processor waiting.
 class NameBuilder {
@@ -309,7 +359,15 @@ template <int Words>
 ShortName ShortenLonger(const uint8_t* line, int length) {
   using Set = Positions<Words>;
   Set letters, vowels, blanks;
+#ifdef HAVE_WIDER_COMPARES
+  if (widerCompares) {
+    ClassifyWider(line, length, letters, vowels, blanks);
+  } else {
+    Classify<Words, 1>(line, length, letters, vowels, blanks);
+  }
+#else
   Classify<Words, 1>(line, length, letters, vowels, blanks);
+#endif
   Set all;
   for (int k = 0; k < Words; ++k) {
     int bits = std::clamp(length - 64 * k, 0, 64);
@@ -358,6 +416,9 @@ ShortName NameOfShortLine(const uint8_t* line, int length) {
 }  // namespace
 
 void BuildCharMap() {
+#ifdef HAVE_WIDER_COMPARES
+  widerCompares = WiderComparesPresent();
+#endif
   for (int c = 0; c < 256; ++c) CharMap[c] = c < 0x20 ? '&' : char(c);
   for (const Replacement& r : Replacements) CharMap[r.input] = r.output;
   for (int c = 0; c < 256; ++c) {
