@@ -172,9 +172,25 @@ const std::string* Find(const Files& files, const std::string& name) {
 
 }  // namespace
 
+std::string BuildDir() { return Environment("DOS_BUILD_DIR", DOS_BUILD_DIR); }
+
+unsigned long ElfSymbol(const std::string& elf, const std::string& name) {
+  FILE* pipe = popen(("nm " + elf + " 2>/dev/null").c_str(), "r");
+  unsigned long value = 0;
+  char line[256];
+  while (pipe != nullptr && fgets(line, sizeof line, pipe) != nullptr) {
+    char symbol[200];
+    unsigned long address;
+    char type;
+    if (sscanf(line, "%lx %c %199s", &address, &type, symbol) == 3 && name == symbol) value = address;
+  }
+  if (pipe != nullptr) pclose(pipe);
+  return value;
+}
+
 GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit) {
   GroupOutcome outcome;
-  const fs::path build = Environment("DOS_BUILD_DIR", DOS_BUILD_DIR);
+  const fs::path build = BuildDir();
   if (!fs::exists(build / "tools" / "PROBE.COM")) {
     outcome.failure = "no DOS tools in " + (build / "tools").string() + ": make dos builds them";
     return outcome;

@@ -65,6 +65,14 @@ GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit
 void ExpectCase(const std::vector<Case>& group, const std::string& name,
                 std::chrono::seconds limit = std::chrono::seconds(60));
 
+// The folder of the DOS build: DOS_BUILD_DIR, else build-dos of the source tree.
+std::string BuildDir();
+
+// The value of a symbol of an ELF file the DOS build linked (a program's
+// PROGRAM.COM.elf beside PROGRAM.COM), such as the linker script's
+// __program_paragraphs; 0 when the file or the symbol is missing.
+unsigned long ElfSymbol(const std::string& elf, const std::string& name);
+
 // A text screen as SCRDUMP writes it: the rows given (the rest blank), each
 // padded with blanks to the width and ended by CR LF.
 std::string Screen(const std::vector<std::string>& rows, size_t columns = 80, size_t height = 25);

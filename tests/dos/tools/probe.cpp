@@ -6,6 +6,7 @@
 //   EXIT n       ends at once with exit code n
 //   STATE        reports the start-up: how often the static object was
 //                constructed, whether .bss was all zero, the stack's place
+//                (between .bss and the top the linker script gave it)
 //   DIRTY        fills its .bss with A5h, for the next program to find
 //   DIVU a b     a / b and a % b of unsigned 64-bit decimal numbers
 //   DIVS a b     the same, signed
@@ -23,6 +24,7 @@
 #include "tests/dos/tools/dostool.h"
 
 extern "C" {
+extern char __bss_end[], __stack_top[];  // platform/dos/com.ld
 void ProbeTickHandler();
 extern volatile uint16_t ProbeTicks;
 extern realmode::FarPointer ProbePreviousTickHandler;
@@ -83,7 +85,8 @@ void State() {
   uint32_t stack;
   asm("movl %%esp, %0" : "=r"(stack));
   dostool::Line top;
-  top << "stack: " << (stack > 0xF000 && stack < 0xFFF0 ? "at the top of the segment" : "elsewhere");
+  const bool inPlace = stack > realmode::Offset(__bss_end) && stack < realmode::Offset(__stack_top);
+  top << "stack: " << (inPlace ? "after .bss" : "elsewhere");
   WriteLine(1, top);
 }
 
