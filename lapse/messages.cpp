@@ -9,41 +9,6 @@ namespace {
 
 MessageBuffer* current = nullptr;
 
-constexpr std::string_view ErrorTexts[] = {
-    "",
-    "Invalid function code",
-    "File not found",
-    "Path not found",
-    "Too many open files",
-    "Access denied",
-    "Invalid handle",
-    "Arena trashed",
-    "Not enough memory",
-    "Invalid block",
-    "Invalid environment",
-    "Invalid format",
-    "Invalid access code",
-    "Invalid data",
-    "",
-    "Invalid drive",
-    "Attempt to remove the current directory",
-    "Not same device",
-    "No more files",
-    "Disk is write-protected",
-    "Bad disk unit",
-    "Drive not ready",
-    "Invalid disk command",
-    "CRC error",
-    "Invalid length (disk operation)",
-    "Seek error",
-    "Not an MS-DOS disk",
-    "Sector not found",
-    "Out of paper",
-    "Write fault",
-    "Read fault",
-    "General failure",
-};
-
 }  // namespace
 
 void SetMessageBuffer(MessageBuffer& buffer) {
@@ -114,8 +79,4 @@ void FlushMessage() { dos::WriteHandle(2, current->text, current->writePosition)
 void FlushMessageLine() {
   FlushMessage();
   dos::WriteHandle(2, "\r\n", 2);
-}
-
-std::string_view DosErrorText(uint16_t code) {
-  return code < std::size(ErrorTexts) ? ErrorTexts[code] : std::string_view();
 }
