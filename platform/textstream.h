@@ -8,8 +8,13 @@
 #include "platform/text.h"
 
 // The buffer of a standard stream that moves a whole input: large files
-// pass with few calls to the host.
+// pass with few calls to the host. A real-mode DOS program holds its code,
+// its data and two of them in one 64 KB segment: there they are smaller.
+#ifdef DOS_REAL_MODE
+constexpr size_t StreamBufferSize = 16384;
+#else
 constexpr size_t StreamBufferSize = 30720;
+#endif
 
 // An output text stream: bound to the console (straight to the screen at the
 // cursor, not caught by redirection) or to a standard handle through a
