@@ -37,7 +37,7 @@ install: all
 # Needs no build tree, so that what was installed can go after a clean.
 uninstall:
 	for p in $(PROGRAMS); do \
-	  rm -f "$(DESTDIR)$(PREFIX)/bin/$$p" "$(DESTDIR)$(PREFIX)/share/man/man1/$$p.1"; \
+	  rm -f "$(DESTDIR)$(PREFIX)/bin/$$p" "$(DESTDIR)$(PREFIX)/share/man/man1/$$p.1.gz"; \
 	done
 
 package: all

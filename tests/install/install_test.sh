@@ -20,9 +20,9 @@ fi
 expected=$work/expected
 : >"$expected"
 for p in "$@"; do
-  printf '%s\n' "$root$prefix/bin/$p" "$root$prefix/share/man/man1/$p.1" >>"$expected"
+  printf '%s\n' "$root$prefix/bin/$p" "$root$prefix/share/man/man1/$p.1.gz" >>"$expected"
   [ -x "$root$prefix/bin/$p" ] || fail "$p is not installed as a program"
-  cmp -s "$source/man/$p.1" "$root$prefix/share/man/man1/$p.1" || fail "$p.1 is not its manual page"
+  gzip -dc "$root$prefix/share/man/man1/$p.1.gz" | cmp -s "$source/man/$p.1" - || fail "$p.1.gz is not its manual page"
 done
 find "$root" -type f | sort >"$work/found"
 sort "$expected" | cmp -s - "$work/found" || {

@@ -1,7 +1,8 @@
 #!/bin/sh
-# The Debian package of `make package`: its control fields, its files, no
-# run-time dependency beyond the C library, and each program started from a
-# root the package was unpacked into, as a user would start it.
+# The Debian package of `make package`: its control fields, its files,
+# lintian's verdict, no run-time dependency beyond the C library, and each
+# program started from a root the package was unpacked into, as a user would
+# start it.
 # Usage: package_test.sh BUILD_DIR VERSION PROGRAM...
 set -u
 build=$1 version=$2
@@ -20,6 +21,10 @@ deb=$(ls "$work"/out/*.deb)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
 description=$(dpkg-deb -f "$deb" Description)
 [ "$(printf '%s\n' "$description" | wc -l)" -gt 2 ] || fail "no description paragraph: $description"
+case $(dpkg-deb -f "$deb" Maintainer) in
+  *" <"*@*">") ;;
+  *) fail "maintainer without an address: $(dpkg-deb -f "$deb" Maintainer)" ;;
+esac
 depends=$(dpkg-deb -f "$deb" Depends)
 case $depends in
   libc6|"libc6 ("*")") ;;
@@ -28,15 +33,27 @@ esac
 
 root=$work/root
 dpkg -x "$deb" "$root" || exit 1
-: >"$work/expected"
+doc=$root/usr/share/doc/dosbatch
+printf '%s\n' "$doc/copyright" "$doc/changelog.gz" "$root/usr/share/lintian/overrides/dosbatch" >"$work/expected"
 for p in "$@"; do
-  printf '%s\n' "$root/usr/bin/$p" "$root/usr/share/man/man1/$p.1" >>"$work/expected"
+  printf '%s\n' "$root/usr/bin/$p" "$root/usr/share/man/man1/$p.1.gz" >>"$work/expected"
 done
 find "$root" -type f | sort >"$work/found"
 sort "$work/expected" | cmp -s - "$work/found" || {
-  fail "packaged files differ from the programs and their pages"
+  fail "packaged files differ from the programs, their pages and Debian's documents"
   sort "$work/expected" | diff - "$work/found" >&2
 }
+top=$(gzip -dc "$doc/changelog.gz" | head -n 1)
+[ "$top" = "dosbatch ($version) unstable; urgency=medium" ] || fail "changelog's last entry: $top"
+
+# Every error and warning lintian knows of; tools/install-package-deps
+# installs it, and a machine without it says so.
+if command -v lintian >/dev/null 2>&1; then
+  lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 ||
+    fail "lintian: $(grep -v 'root privileges' "$work/lintian.txt")"
+else
+  echo "lintian is not installed: the package's Debian checks are left out" >&2
+fi
 
 # Runs an unpacked program without a controlling terminal, so that what it
 # shows "on the screen" arrives on its standard error.
@@ -63,7 +80,7 @@ for p in "$@"; do
   needed=$(readelf -d "$root/usr/bin/$p" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
            grep -v -x -e 'libc\.so\.6' -e 'libm\.so\.6' -e 'ld-linux.*\.so\.[0-9]')
   [ -z "$needed" ] || fail "$p needs $needed"
-  man -l "$root/usr/share/man/man1/$p.1" 2>&1 | grep -q "^ *$p - " || fail "man -l $p.1"
+  man -l "$root/usr/share/man/man1/$p.1.gz" 2>&1 | grep -q "^ *$p - " || fail "man -l $p.1"
 
   label="$p"
   case $p in
