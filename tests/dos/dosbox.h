@@ -58,6 +58,13 @@ struct GroupOutcome {
 // Runs the cases in one DOSBox run, which must end within limit.
 GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit);
 
+// The outcome of the group: run on the first call for that group, kept for
+// the later calls.
+const GroupOutcome& RunGroupOnce(const std::vector<Case>& cases, std::chrono::seconds limit);
+
+// The bytes of the file of that name among files; nullptr when it is missing.
+const std::string* FindFile(const Files& files, const std::string& name);
+
 // For a test of one case of a group: runs the whole group on the first call
 // for that group (a later call finds the outcome kept) and checks the case:
 // the group ran, the case finished, each expected file holds exactly its

@@ -7,7 +7,7 @@
 // files it must leave (and pairs that must match). All rows of a table run
 // in one DOSBox run; a new group is a table of its own and a TEST_P suite
 // over it, as RigTest is (the suite's programs are in C:\ beside the tools,
-// as PRYM.COM and the like, once make dos builds them).
+// as PRYM.COM and the like).
 #include <gtest/gtest.h>
 
 #include <cinttypes>

@@ -1,4 +1,4 @@
-// CAPTURE [/1:file] [/2:file] [/M:paragraphs] exitfile program [tail]
+// CAPTURE [/1:file] [/2:file] [/M:paragraphs] [/S:offset:file] exitfile program [tail]
 //
 // Runs program (its full name: DOS load and execute searches no PATH) with
 // the command tail, its standard output (1) and standard error (2) written
@@ -12,6 +12,12 @@
 // /M leaves the program only that many 16-byte paragraphs of free memory
 // (CAPTURE takes the rest for the run), for tests of a program given less
 // than it needs.
+//
+// /S measures the program's stack: the memory the program is loaded into is
+// filled with the byte A5h first, and afterwards CAPTURE writes to file, in
+// decimal with CR LF, how many bytes from offset (hex) up in the program's
+// segment still hold it. With the offset at the end of the program's .bss,
+// that is the stack it never reached.
 //
 // CAPTURE ends with 0 when the program ran, with 1 and a message on the
 // standard error when it could not.
@@ -71,12 +77,62 @@ struct Redirection {
   int saved = -1;
 };
 
+constexpr uint8_t StackPattern = 0xA5;
+// Enough for the program's environment copy, its prefix and its 64 KB.
+constexpr uint16_t StackFillParagraphs = 0x1200;
+
+// Fills the start of the largest free block, where DOS loads the program,
+// with the pattern; its segment.
+uint16_t FillLargestBlock() {
+  realmode::Registers largest;
+  largest.ax = 0x4800;
+  largest.bx = 0xFFFF;
+  Dos(largest);  // fails, and tells the largest free block
+  realmode::Registers take;
+  take.ax = 0x4800;
+  take.bx = largest.bx;
+  if (!Dos(take)) dostool::Fail(Tool, "cannot take the memory /S fills");
+  const uint16_t paragraphs = largest.bx < StackFillParagraphs ? largest.bx : StackFillParagraphs;
+  for (uint16_t paragraph = 0; paragraph < paragraphs; ++paragraph) {
+    for (uint16_t offset = 0; offset < 16; offset += 2) {
+      realmode::PokeWord(static_cast<uint16_t>(take.ax + paragraph), offset, StackPattern << 8 | StackPattern);
+    }
+  }
+  realmode::Registers release;
+  release.ax = 0x4900;
+  release.es = take.ax;
+  Dos(release);
+  return take.ax;
+}
+
+// The program's prefix in the filled memory: INT 20h at its start, and this
+// program as its parent.
+uint16_t FindChildPrefix(uint16_t from) {
+  for (uint16_t paragraph = from; paragraph < from + 0x100; ++paragraph) {
+    if (realmode::PeekWord(paragraph, 0) == 0x20CD && realmode::PeekWord(paragraph, 0x16) == realmode::OwnSegment()) {
+      return paragraph;
+    }
+  }
+  dostool::Fail(Tool, "cannot find the program's prefix for /S");
+}
+
+uint32_t UntouchedBytes(uint16_t segment, uint16_t from) {
+  uint32_t count = 0;
+  for (uint32_t offset = from; offset <= 0xFFFF && realmode::PeekByte(segment, static_cast<uint16_t>(offset)) == StackPattern;
+       ++offset) {
+    ++count;
+  }
+  return count;
+}
+
 }  // namespace
 
 int main(int, char**) {
   std::string_view rest = dostool::CommandTail();
   Redirection redirections[3];
   uint32_t leaveParagraphs = 0;
+  uint32_t stackFrom = 0;
+  std::string_view stackFile;
   std::string_view word = dostool::NextWord(rest);
   for (; word.size() > 3 && word[0] == '/' && word[2] == ':'; word = dostool::NextWord(rest)) {
     const std::string_view value(word.data() + 3, word.size() - 3);
@@ -85,8 +141,11 @@ int main(int, char**) {
       redirections[which - '0'].file = value;
     } else if ((which == 'M' || which == 'm') && dostool::ParseHex(value, leaveParagraphs) &&
                leaveParagraphs <= 0xFFFF) {
+    } else if ((which == 'S' || which == 's') && value.size() > 5 && value[4] == ':' &&
+               dostool::ParseHex(std::string_view(value.data(), 4), stackFrom)) {
+      stackFile = std::string_view(value.data() + 5, value.size() - 5);
     } else {
-      dostool::Fail(Tool, "a switch is /1:file, /2:file or /M:paragraphs (hex)");
+      dostool::Fail(Tool, "a switch is /1:file, /2:file, /M:paragraphs (hex) or /S:offset:file (offset: 4 hex digits)");
     }
   }
   const std::string_view exitFile = word;
@@ -132,6 +191,8 @@ int main(int, char**) {
     ForceDuplicate(file, handle);
     dostool::Close(file);
   }
+
+  const uint16_t filled = stackFile.empty() ? 0 : FillLargestBlock();
 
   const dostool::Path programPath(program);
   static Fcb fcbs[2];
@@ -181,5 +242,13 @@ int main(int, char**) {
   const int file = dostool::CreateFile(exitFile);
   if (file < 0 || !dostool::Write(file, line.View())) FailWithDosError("cannot write the exit file");
   dostool::Close(file);
+
+  if (!stackFile.empty()) {
+    dostool::Line untouched;
+    untouched.Unsigned(UntouchedBytes(FindChildPrefix(filled), static_cast<uint16_t>(stackFrom))) << "\r\n";
+    const int stack = dostool::CreateFile(stackFile);
+    if (stack < 0 || !dostool::Write(stack, untouched.View())) FailWithDosError("cannot write the stack file");
+    dostool::Close(stack);
+  }
   return 0;
 }
