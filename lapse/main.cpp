@@ -15,8 +15,11 @@
 
 namespace {
 
-// "/c " and the command fill the 255 characters of CommandLine at most.
-constexpr int TailCapacity = 252;
+// "/c " and the command, trimmed and out of its quotes, fill the 255
+// characters of CommandLine at most; the tail before that may hold what a
+// text holds, its leading blank and those quotes included.
+constexpr int MaxCommandLength = 252;
+constexpr std::string_view TooLong = "Command line too long: nothing run";
 
 constexpr std::string_view Banner = "LAPSE 1.0\xE1  Free for any use, no warranty.";
 
@@ -54,9 +57,9 @@ void ShowHelp() {
 
 // The command tail, trimmed, without the double quotes around it.
 void TakeCommandLine() {
-  SetCommandTailCapacity(TailCapacity);
+  SetCommandTailCapacity(Text::Capacity);
   const Text& tail = CommandTail();
-  if (CommandTailOverflowed()) FatalExit("Command line too long: nothing run");
+  if (CommandTailOverflowed()) FatalExit(TooLong);
   uint8_t counted[1 + Text::Capacity];
   counted[0] = uint8_t(tail.Length());
   std::copy(tail.Data(), tail.Data() + tail.Length(), counted + 1);
@@ -71,6 +74,7 @@ void TakeCommandLine() {
     DeleteText(CommandLine, uint16_t(last), 1);
     DeleteText(CommandLine, 1, 1);
   }
+  if (CommandLine.Length() > MaxCommandLength) FatalExit(TooLong);
 }
 
 void FindCommandProcessor() {

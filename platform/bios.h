@@ -37,12 +37,18 @@ struct Keystroke {
   uint8_t character = 0;
   uint8_t scanCode = 0;
 };
-// Function 01h: whether a keystroke is waiting; never waits.
+// Function 01h: whether a keystroke is waiting; never waits for one. A
+// program polling an empty keyboard is idle: a poll made again within the
+// same timer tick may return only at the next tick (or the next keystroke).
 bool KeystrokeWaiting();
 // Function 00h: waits for one keystroke and consumes it.
 Keystroke ReadKeystroke();
 // Whether a keystroke can ever come: false when the keyboard stands in on an
-// input that has reached its end.
+// input that has reached its end or failed.
 bool KeyboardCanDeliver();
+// Why the keyboard can deliver no more: the host's error number when
+// reading the input it stands in on failed, 0 otherwise (a PC's keyboard
+// never fails).
+int KeyboardFailure();
 
 }  // namespace bios

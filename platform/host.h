@@ -27,7 +27,8 @@ void Start();
 // interrupts the exit chain.
 void BeginEnd();
 
-// Puts the terminal back as it was found (modes, cursor); async-signal-safe.
+// Puts the terminal back as it was found (modes, cursor), and gives input
+// the keyboard read ahead back where the host can; async-signal-safe.
 void RestoreConsole();
 
 // Ends the process with the status; the exit chain has run.

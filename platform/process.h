@@ -43,10 +43,11 @@ bool ChildStartStamp(uint32_t& ticks);
 //
 // On the host the path is run with no search of PATH. On POSIX a tail
 // beginning with "/c " reaches it as a POSIX shell's -c and the command
-// after "/c "; any other non-empty tail as one argument. While the child
-// runs, SIGINT and SIGQUIT are ignored by this program, as system() does, so
-// that Ctrl+C ends the child and not the program waiting for it; the child
-// gets them as this program found them.
+// after "/c " (after "--" when the command begins with - or +, so that the
+// shell takes it as the command); any other non-empty tail as one
+// argument. While the child runs, SIGINT and SIGQUIT are ignored by this
+// program, as system() does, so that Ctrl+C ends the child and not the
+// program waiting for it; the child gets them as this program found them.
 //
 // On Windows the child's command line is the path in double quotes, a blank
 // and the tail as it stands, so that "/c " and the command reach the

@@ -1,6 +1,7 @@
 #include "prym/keyboard.h"
 
 #include "platform/bios.h"
+#include "platform/runtime.h"
 
 namespace {
 
@@ -8,7 +9,12 @@ constexpr uint8_t CtrlC = 3;
 
 }  // namespace
 
-bool KeyAvailable() { return bios::KeystrokeWaiting(); }
+// A keyboard that failed is a read error of PRYM's, whatever it waits for.
+bool KeyAvailable() {
+  if (bios::KeystrokeWaiting()) return true;
+  if (int failure = bios::KeyboardFailure()) RunError(IoFailure::Read, "the keyboard", failure);
+  return false;
+}
 
 KeyPress ReadKeyPress() {
   bios::Keystroke key = bios::ReadKeystroke();

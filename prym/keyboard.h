@@ -7,7 +7,8 @@ struct KeyPress {
   uint8_t ScanCode;   // the extended key's scan code; 0 for a character
 };
 
-// Whether a keystroke is waiting; neither consumes it nor waits.
+// Whether a keystroke is waiting; neither consumes it nor waits. A keyboard
+// whose input failed ends the program through the run-time error stop.
 bool KeyAvailable();
 
 // Waits for one keystroke and consumes it. Never (0, 0): Ctrl+Break, which

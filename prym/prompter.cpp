@@ -225,10 +225,7 @@ uint8_t WaitForKey(const Text& prompt, Text& keyName) {
     uint8_t asciiCode, scanCode;
     if (prompt.Empty()) HideCursor();
     for (;;) {
-      // Every turn, not once a tick: giving the processor away is a sleep
-      // until the next tick or key, and a turn that kept it would spin
-      // through the rest of the tick.
-      SetIdleThreshold(0);
+      SetIdleThreshold(1);
       ReleaseTimeSlice();
       dos::Time time;
       if (settings.TimeoutSeconds > 0 && SecondsNow(time) >= settings.Deadline) {

@@ -63,10 +63,8 @@ void WriteKeyListEntry(const KeyNameEntry& entry) {
 void PauseForKey() {
   Output.Write("-More-");
   Output.Flush();
-  // Every turn: on the host giving the processor away sleeps until the next
-  // tick or key, so a turn that kept it would spin through the rest of the tick.
-  SetIdleThreshold(0);
-  while (!KeyAvailable() && KeysCanCome()) ReleaseTimeSlice();
+  while (!KeyAvailable() && KeysCanCome()) {
+  }
   while (KeyAvailable()) ReadKeyPress();
   console::Write("\r");
   console::ClearToEndOfLine();

@@ -58,5 +58,6 @@ Keystroke ReadKeystroke() {
 }
 
 bool KeyboardCanDeliver() { return true; }
+int KeyboardFailure() { return 0; }
 
 }  // namespace bios

@@ -4,9 +4,9 @@
 
 namespace hosted {
 
-// Gives the processor away: while the program waits for a key, until the
-// next tick or a keystroke, so the wait costs no processor time; otherwise
-// only for a yield, so a busy filter loses nothing.
+// Gives the rest of the time slice to the host's other programs. A program
+// that waits for a key waits in its polls of the keyboard, which sleep
+// until the next tick or a keystroke; a busy filter loses nothing here.
 void GiveTimeSliceAway();
 
 }  // namespace hosted

@@ -63,7 +63,28 @@ uint8_t CursorScanCode(uint8_t final, Modifiers mods) {
   }
 }
 
-bool IsLetter(uint8_t b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
+// The code page 437 code of a character above 127; 0 when it has none.
+uint8_t CodePage437Code(uint32_t codePoint) {
+  for (int i = 0; i < 128; ++i) {
+    if (CodePage437High[i] == codePoint) return uint8_t(128 + i);
+  }
+  return 0;
+}
+
+// What the PC keyboard gives for Ctrl with a key other than a letter, by
+// the key's character: the control characters, Ctrl+2's NUL as (0, 3),
+// Ctrl+Tab's code; the keys it gives nothing for have no row here.
+struct ControlKey {
+  uint32_t character;
+  bios::Keystroke keystroke;
+};
+constexpr ControlKey ControlKeys[] = {
+    {'2', {0, Ctrl2ScanCode}}, {'@', {0, Ctrl2ScanCode}}, {' ', {' ', 0}}, {'[', {27, 0}}, {'{', {27, 0}},
+    {'\\', {28, 0}}, {'|', {28, 0}}, {']', {29, 0}}, {'}', {29, 0}}, {'6', {30, 0}}, {'^', {30, 0}},
+    {'-', {31, 0}}, {'_', {31, 0}}, {'\r', {'\n', 0}}, {0x7F, {0x7F, 0}}, {'\b', {0x7F, 0}}, {'\t', {0, CtrlTabScanCode}},
+};
+
+bool IsLetter(uint32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsFinal(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 bool IsUtf8Lead(uint8_t b) { return b >= 0xC2 && b <= 0xF4; }
@@ -88,6 +109,7 @@ void KeyDecoder::Feed(uint8_t byte) {
   switch (state_) {
     case State::Ground: FeedGround(byte); break;
     case State::Escape: FeedEscape(byte); break;
+    case State::EscapeEscape: FeedEscapeEscape(byte); break;
     case State::Csi:
     case State::Ss3: FeedSequence(byte); break;
     case State::LinuxFunctionKey:
@@ -119,29 +141,76 @@ void KeyDecoder::FeedGround(uint8_t byte) {
 void KeyDecoder::FeedEscape(uint8_t byte) {
   state_ = State::Ground;
   if (byte == Esc) {
-    Emit(Esc, 0);  // Esc pressed twice; the second may begin a sequence
-    state_ = State::Escape;
+    state_ = State::EscapeEscape;  // Esc pressed twice, or Alt with a key that sends a sequence
   } else if (byte == '[') {
-    BeginSequence(State::Csi);
+    BeginSequence(State::Csi, false);
   } else if (byte == 'O') {
-    BeginSequence(State::Ss3);
-  } else if (IsLetter(byte)) {
-    Emit(0, LetterScanCodes[(byte | 0x20) - 'a']);
-  } else if (byte >= '0' && byte <= '9') {
-    Emit(0, AltDigitScanCodes[byte - '0']);
-  } else if (byte == '-') {
-    Emit(0, AltMinusScanCode);
-  } else if (byte == '=') {
-    Emit(0, AltEqualsScanCode);
+    BeginSequence(State::Ss3, false);
   } else if (IsUtf8Lead(byte)) {
     BeginUtf8(byte, true);
+  } else {
+    EmitAltCharacter(byte);
+  }
+}
+
+void KeyDecoder::FeedEscapeEscape(uint8_t byte) {
+  if (byte == '[' || byte == 'O') {
+    BeginSequence(byte == '[' ? State::Csi : State::Ss3, true);
+    return;
+  }
+  Emit(Esc, 0);  // the first was Esc pressed alone
+  FeedEscape(byte);
+}
+
+// Alt with a character: the PC's codes for the letters, the digits, minus
+// and equals; it has none for any other.
+void KeyDecoder::EmitAltCharacter(uint32_t character) {
+  if (IsLetter(character)) {
+    Emit(0, LetterScanCodes[(character | 0x20) - 'a']);
+  } else if (character >= '0' && character <= '9') {
+    Emit(0, AltDigitScanCodes[character - '0']);
+  } else if (character == '-') {
+    Emit(0, AltMinusScanCode);
+  } else if (character == '=') {
+    Emit(0, AltEqualsScanCode);
   } else {
     EmitUnknown();
   }
 }
 
-void KeyDecoder::BeginSequence(State state) {
+// A key by its character with its modifiers, as modifyOtherKeys and the
+// CSI u form report it: the keystroke the PC keyboard gives for the key.
+void KeyDecoder::EmitModifiedCharacter(uint32_t character, Modifiers mods) {
+  if (mods.alt) {
+    EmitAltCharacter(character);
+  } else if (mods.ctrl) {
+    if (IsLetter(character)) {
+      Emit(uint8_t(character & 0x1F), 0);
+      return;
+    }
+    for (const ControlKey& key : ControlKeys) {
+      if (key.character == character) {
+        Emit(key.keystroke.character, key.keystroke.scanCode);
+        return;
+      }
+    }
+    EmitUnknown();
+  } else if (character == '\t' && mods.shift) {
+    Emit(0, ShiftTabScanCode);
+  } else if (character == 0x7F || character == '\b') {
+    Emit(Backspace, 0);  // the Backspace key
+  } else if (character >= 1 && character < 128) {
+    Emit(uint8_t(mods.shift && character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character), 0);
+  } else if (uint8_t code = CodePage437Code(character)) {
+    Emit(code, 0);
+  } else {
+    EmitUnknown();
+  }
+}
+
+void KeyDecoder::BeginSequence(State state, bool alt) {
   state_ = state;
+  altSequence_ = alt;
   parameters_[0] = 0;
   parameterCount_ = 1;
   sequenceLength_ = 0;
@@ -152,8 +221,8 @@ void KeyDecoder::FeedSequence(uint8_t byte) {
   bool first = sequenceLength_ == 0;
   ++sequenceLength_;
   if (byte >= '0' && byte <= '9') {
-    uint16_t& p = parameters_[parameterCount_ - 1];
-    p = uint16_t(p >= 1000 ? 9999 : p * 10 + (byte - '0'));
+    uint32_t& p = parameters_[parameterCount_ - 1];
+    if (p <= MaxCharacter) p = p * 10 + uint32_t(byte - '0');  // beyond it, no key's
   } else if (byte == ';') {
     if (parameterCount_ < MaxParameters) {
       parameters_[parameterCount_++] = 0;
@@ -182,21 +251,7 @@ void KeyDecoder::FeedSequence(uint8_t byte) {
   }
 }
 
-void KeyDecoder::EmitCsi(uint8_t final) {
-  Modifiers mods = ModifiersOf(parameterCount_ >= 2 ? parameters_[1] : 1);
-  uint8_t scanCode = 0;
-  switch (final) {
-    case 'Z': scanCode = ShiftTabScanCode; break;
-    case 'a': case 'b': case 'c': case 'd':  // rxvt's Shift with the arrows
-      scanCode = CursorScanCode(uint8_t(final - 'a' + 'A'), {});
-      break;
-    case '~': scanCode = TildeScanCode(parameters_[0], mods); break;
-    // rxvt gives the modifier in the final byte.
-    case '$': scanCode = TildeScanCode(parameters_[0], {.shift = true}); break;
-    case '^': scanCode = TildeScanCode(parameters_[0], {.ctrl = true}); break;
-    case '@': scanCode = TildeScanCode(parameters_[0], {.shift = true, .ctrl = true}); break;
-    default: scanCode = CursorScanCode(final, mods); break;
-  }
+void KeyDecoder::EmitKey(uint8_t scanCode) {
   if (scanCode == 0) {
     EmitUnknown();
   } else {
@@ -204,31 +259,52 @@ void KeyDecoder::EmitCsi(uint8_t final) {
   }
 }
 
+void KeyDecoder::EmitCsi(uint8_t final) {
+  Modifiers mods = ModifiersOf(parameterCount_ >= 2 ? int(parameters_[1]) : 1);
+  mods.alt = mods.alt || altSequence_;
+  int number = int(parameters_[0]);
+  switch (final) {
+    case 'Z': EmitKey(mods.alt ? 0 : ShiftTabScanCode); break;
+    case 'a': case 'b': case 'c': case 'd':  // rxvt's Shift with the arrows
+      EmitKey(CursorScanCode(uint8_t(final - 'a' + 'A'), {.alt = mods.alt}));
+      break;
+    case 'u': EmitModifiedCharacter(parameters_[0], mods); break;
+    case '~':
+      if (number == 27 && parameterCount_ == 3) {  // modifyOtherKeys: 27, the modifiers, the character
+        EmitModifiedCharacter(parameters_[2], mods);
+      } else {
+        EmitKey(TildeScanCode(number, mods));
+      }
+      break;
+    // rxvt gives the modifier in the final byte.
+    case '$': EmitKey(TildeScanCode(number, {.shift = true, .alt = mods.alt})); break;
+    case '^': EmitKey(TildeScanCode(number, {.ctrl = true, .alt = mods.alt})); break;
+    case '@': EmitKey(TildeScanCode(number, {.shift = true, .ctrl = true, .alt = mods.alt})); break;
+    default: EmitKey(CursorScanCode(final, mods)); break;
+  }
+}
+
 void KeyDecoder::EmitSs3(uint8_t final) {
   // The keypad in application mode sends its characters as SS3 j to y.
   static constexpr char KeypadCharacters[] = "*+,-./0123456789";
-  if (final >= 'j' && final <= 'y') {
-    Emit(uint8_t(KeypadCharacters[final - 'j']), 0);
-    return;
-  }
-  if (final == 'M') {
-    Emit('\r', 0);  // the keypad's Enter
-    return;
-  }
-  if (final == 'X') {
-    Emit('=', 0);
+  char keypad = final >= 'j' && final <= 'y' ? KeypadCharacters[final - 'j']
+                : final == 'M'                ? '\r'  // the keypad's Enter
+                : final == 'X'                ? '='
+                                              : 0;
+  if (keypad != 0) {
+    if (altSequence_) {
+      EmitUnknown();  // Alt with the keypad types a code, a key of its own on no PC
+    } else {
+      Emit(uint8_t(keypad), 0);
+    }
     return;
   }
   // Older xterms put the modifier alone before the final byte.
-  Modifiers mods = ModifiersOf(sequenceLength_ > 1 ? parameters_[parameterCount_ - 1] : 1);
-  uint8_t scanCode = final >= 'a' && final <= 'd'  // rxvt's Ctrl with the arrows
-                         ? CursorScanCode(uint8_t(final - 'a' + 'A'), {.ctrl = true})
-                         : CursorScanCode(final, mods);
-  if (scanCode == 0) {
-    EmitUnknown();
-  } else {
-    Emit(0, scanCode);
-  }
+  Modifiers mods = ModifiersOf(sequenceLength_ > 1 ? int(parameters_[parameterCount_ - 1]) : 1);
+  mods.alt = mods.alt || altSequence_;
+  EmitKey(final >= 'a' && final <= 'd'  // rxvt's Ctrl with the arrows
+              ? CursorScanCode(uint8_t(final - 'a' + 'A'), {.ctrl = true, .alt = mods.alt})
+              : CursorScanCode(final, mods));
 }
 
 void KeyDecoder::BeginUtf8(uint8_t lead, bool afterEscape) {
@@ -251,15 +327,12 @@ void KeyDecoder::FeedUtf8(uint8_t byte) {
   codePoint_ = codePoint_ << 6 | (byte & 0x3F);
   if (utf8Have_ < utf8Need_) return;
   state_ = State::Ground;
-  if (!altCharacter_) {
-    for (int i = 0; i < 128; ++i) {
-      if (CodePage437High[i] == codePoint_) {
-        Emit(uint8_t(128 + i), 0);
-        return;
-      }
-    }
+  uint8_t code = altCharacter_ ? 0 : CodePage437Code(codePoint_);
+  if (code != 0) {
+    Emit(code, 0);
+  } else {
+    EmitUnknown();  // read whole, so that none of its bytes counts as a key
   }
-  EmitUnknown();  // read whole, so that none of its bytes counts as a key
 }
 
 // A cut UTF-8 character is no character: its bytes pass as their codes,
@@ -278,9 +351,14 @@ void KeyDecoder::ExpireWait() {
   switch (was) {
     case State::Ground: break;
     case State::Escape: Emit(Esc, 0); break;
+    case State::EscapeEscape:
+      Emit(Esc, 0);
+      Emit(Esc, 0);
+      break;
     case State::Ss3:
-      // Esc and O alone is Alt+Shift+O.
+      // Esc and O alone is Alt+Shift+O, after an Esc of its own.
       if (sequenceLength_ == 0) {
+        if (altSequence_) Emit(Esc, 0);
         Emit(0, LetterScanCodes['O' - 'A']);
       } else {
         EmitUnknown();

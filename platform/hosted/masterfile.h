@@ -28,8 +28,11 @@ void SetMasterFilePath(std::string path);
 // The backend's. Finds the file: the one MASTERENV names, else the login
 // session's own in the user's private folder.
 MasterFileResult LocateMasterFile();
+// Whether what is there is a block's file: Ok for a regular file or none
+// yet, else why not (a folder, a device, a link); nothing is made beside it.
+MasterFileResult InspectMasterFile();
 // Takes the exclusive lock on the lock file beside it, waiting while
-// another holds it.
+// another holds it; a failure names the lock file.
 MasterFileResult LockMasterFile();
 // The whole block; `missing` (and Ok) when there is no file yet.
 MasterFileResult ReadMasterFile(std::vector<uint8_t>& block, bool& missing);

@@ -42,5 +42,6 @@ constexpr uint8_t AltMinusScanCode = 130;
 constexpr uint8_t AltEqualsScanCode = 131;
 constexpr uint8_t Ctrl2ScanCode = 3;  // Ctrl+2, the key that gives the character 0
 constexpr uint8_t ShiftTabScanCode = 15;
+constexpr uint8_t CtrlTabScanCode = 148;
 
 }  // namespace pcscancodes

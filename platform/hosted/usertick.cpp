@@ -1,5 +1,5 @@
 // A host has no timer interrupt to take: the user tick counts the ticks of
-// the host's monotonic clock while it is hooked.
+// the programs' clock while it is hooked.
 #include "platform/bios.h"
 #include "platform/hosted/clock.h"
 
@@ -14,10 +14,10 @@ uint32_t stoppedAt = 0;
 void HookUserTick() { hooked = true; }
 
 void UnhookUserTick() {
-  if (hooked) stoppedAt = uint32_t(hosted::MonotonicTicks());
+  if (hooked) stoppedAt = uint32_t(hosted::ClockTicks());
   hooked = false;
 }
 
-uint32_t UserTicks() { return hooked ? uint32_t(hosted::MonotonicTicks()) : stoppedAt; }
+uint32_t UserTicks() { return hooked ? uint32_t(hosted::ClockTicks()) : stoppedAt; }
 
 }  // namespace bios

@@ -9,9 +9,10 @@ namespace {
 
 bool checkBreak = true;
 
-// Cursor control is for a terminal only; without one it would be noise.
+// Cursor control is for a terminal that takes it; elsewhere it would be
+// noise, and the text goes where the cursor is.
 void Control(std::string_view sequence) {
-  if (posix::TerminalFd() >= 0) posix::TerminalWrite(sequence);
+  if (posix::TerminalTakesControls()) posix::TerminalWrite(sequence);
 }
 
 }  // namespace
@@ -32,6 +33,9 @@ void SetWindow(int, int, int, int) {}
 
 void SetCheckBreak(bool on) { checkBreak = on; }
 
-void Tone(int, int) { Control("\a"); }
+// Even a dumb terminal rings its bell.
+void Tone(int, int) {
+  if (posix::TerminalFd() >= 0) posix::TerminalWrite("\a");
+}
 
 }  // namespace console

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/hosted/argumenttail.h"
+#include "platform/posix/keyboard.h"
 #include "platform/posix/terminal.h"
 
 namespace host {
@@ -56,7 +57,10 @@ void BeginEnd() {
   ::sigprocmask(SIG_BLOCK, &all, nullptr);
 }
 
-void RestoreConsole() { posix::RestoreTerminal(); }
+void RestoreConsole() {
+  posix::RestoreTerminal();
+  posix::GiveBackReadAhead();
+}
 
 void Exit(int status) { ::_exit(status); }
 

@@ -111,22 +111,28 @@ MasterFileResult LocateMasterFile() {
   return named != nullptr && *named != '\0' ? OpenNamedFolder(named) : OpenDefaultFolder();
 }
 
+MasterFileResult InspectMasterFile() {
+  struct stat st;
+  if (::fstatat(folderFd, baseName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? Result::Ok : HostFailure(errno);
+  }
+  if (S_ISLNK(st.st_mode)) return Result::SymbolicLink;
+  return S_ISREG(st.st_mode) ? Result::Ok : Result::NotARegularFile;
+}
+
 MasterFileResult LockMasterFile() {
   std::string lockName = baseName + ".lock";
+  std::string file = memory::MasterEnvironmentPath();
+  SetMasterFilePath(file + ".lock");  // what a failure names
   lockFd = ::openat(folderFd, lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (lockFd < 0) {
-    if (errno == ELOOP) {
-      SetMasterFilePath(std::string(memory::MasterEnvironmentPath()) + ".lock");
-      return Result::SymbolicLink;
-    }
-    return HostFailure(errno);
-  }
+  if (lockFd < 0) return errno == ELOOP ? Result::SymbolicLink : HostFailure(errno);
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   while (::fcntl(lockFd, F_SETLKW, &lock) != 0) {
     if (errno != EINTR) return HostFailure(errno);
   }
+  SetMasterFilePath(file);
   return Result::Ok;
 }
 
@@ -134,6 +140,9 @@ MasterFileResult LockMasterFile() {
 // the old block or the new one, never a mixture. Only the lock's holder
 // writes the new file, so one left by a crashed writer can go.
 MasterFileResult ReplaceMasterFile(const uint8_t* bytes, size_t size) {
+  // The block's own mode says whether the user may change it, though the
+  // folder would let a new file take its place.
+  if (::faccessat(folderFd, baseName.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return HostFailure(errno);
   std::string newName = baseName + ".new";
   ::unlinkat(folderFd, newName.c_str(), 0);
   int fd = ::openat(folderFd, newName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

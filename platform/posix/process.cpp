@@ -52,10 +52,16 @@ uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail) {
   std::memcpy(tail, commandTail + 1, length);
   tail[length] = '\0';
   char shellOption[] = "-c";
-  char* argv[4] = {const_cast<char*>(program), nullptr, nullptr, nullptr};
+  char endOfOptions[] = "--";
+  char* argv[5] = {const_cast<char*>(program), nullptr, nullptr, nullptr, nullptr};
   if (length >= 3 && std::memcmp(tail, "/c ", 3) == 0) {
-    argv[1] = shellOption;
-    argv[2] = tail + 3;
+    char* command = tail + 3;
+    int at = 1;
+    argv[at++] = shellOption;
+    // A command that looks like an option still reaches the shell as its
+    // command: "sh -c -x" would take -x as an option.
+    if (command[0] == '-' || command[0] == '+') argv[at++] = endOfOptions;
+    argv[at] = command;
   } else if (length > 0) {
     argv[1] = tail;
   }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace posix {
 namespace {
@@ -15,7 +17,6 @@ bool modeSaved = false;
 termios savedMode;
 int savedFlags = 0;
 bool cursorHidden = false;
-IdleWaiter idleWaiter = nullptr;
 
 void WriteAll(int fd, const char* data, size_t n) {
   while (n > 0) {
@@ -48,6 +49,14 @@ void TerminalWrite(std::string_view bytes) {
   WriteAll(fd >= 0 ? fd : 2, bytes.data(), bytes.size());
 }
 
+bool TerminalTakesControls() {
+  static const bool takes = [] {
+    const char* type = std::getenv("TERM");
+    return TerminalFd() >= 0 && type != nullptr && *type != '\0' && std::strcmp(type, "dumb") != 0;
+  }();
+  return takes;
+}
+
 bool TerminalSize(int& rows, int& columns) {
   int fd = TerminalFd();
   winsize size{};
@@ -76,7 +85,7 @@ bool EnterKeyMode() {
 
 void SetCursorVisible(bool visible) {
   int fd = TerminalFd();
-  if (fd < 0 || visible == !cursorHidden) return;
+  if (!TerminalTakesControls() || visible == !cursorHidden) return;
   cursorHidden = !visible;
   const char* sequence = visible ? "\x1b[?25h" : "\x1b[?25l";
   WriteAll(fd, sequence, 6);
@@ -93,8 +102,5 @@ void RestoreTerminal() {
     WriteAll(terminal, "\x1b[?25h", 6);
   }
 }
-
-void SetIdleWaiter(IdleWaiter waiter) { idleWaiter = waiter; }
-IdleWaiter CurrentIdleWaiter() { return idleWaiter; }
 
 }  // namespace posix

@@ -12,6 +12,11 @@ int TerminalFd();
 // Writes to the terminal, or to the standard error when there is none.
 void TerminalWrite(std::string_view bytes);
 
+// Whether the terminal takes cursor and screen control sequences: there is
+// one, and TERM names one other than "dumb". A dumb terminal, or one that
+// TERM leaves unnamed, shows every byte it gets.
+bool TerminalTakesControls();
+
 // The terminal's size; false when it has none or does not tell.
 bool TerminalSize(int& rows, int& columns);
 
@@ -27,12 +32,5 @@ void SetCursorVisible(bool visible);
 // Puts modes, file status flags and the cursor back as they were found.
 // Async-signal-safe; called at every end of the program.
 void RestoreTerminal();
-
-// How the idle calls wait while a program reads the keyboard: for at most
-// the given time, returning early when a keystroke is waiting. Without a
-// waiter the idle calls only yield the processor.
-using IdleWaiter = void (*)(long long nanoseconds);
-void SetIdleWaiter(IdleWaiter waiter);
-IdleWaiter CurrentIdleWaiter();
 
 }  // namespace posix

@@ -235,6 +235,7 @@ Keystroke ReadKeystroke() {
   return k;
 }
 bool KeyboardCanDeliver() { return machine.canDeliver || !machine.keys.empty() || !machine.laterKeys.empty(); }
+int KeyboardFailure() { return 0; }  // a PC's keyboard never fails
 
 }  // namespace bios
 

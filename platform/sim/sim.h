@@ -35,7 +35,7 @@ struct IdleCalls {
 };
 IdleCalls Idle();
 
-// The clock. Each idle call lets one tick pass, as the host's wait would;
+// The clock. Each idle call lets one tick pass, as a multitasker would;
 // the user tick counts the ticks that pass while it is hooked.
 void SetClock(dos::Date date, dos::Time time);
 void AdvanceTicks(uint32_t ticks);

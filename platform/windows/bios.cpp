@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/hosted/clock.h"
 #include "platform/hosted/window.h"
-#include "platform/windows/ticks.h"
 #include "platform/windows/winconsole.h"
 
 namespace bios {
@@ -29,15 +27,6 @@ uint16_t ShapeOf(const CONSOLE_CURSOR_INFO& info) {
 }
 
 }  // namespace
-
-uint32_t TickCount() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  uint64_t milliseconds = ((uint64_t(now.wHour) * 60 + now.wMinute) * 60 + std::min<WORD>(now.wSecond, 59)) * 1000 +
-                          now.wMilliseconds;
-  return uint32_t(milliseconds * TicksPerDay / 86'400'000u);
-}
-
 
 uint16_t CursorShape() {
   CONSOLE_CURSOR_INFO info;
@@ -71,15 +60,6 @@ bool WindowSize(int& rows, int& columns) {
   rows = window.Bottom - window.Top + 1;
   columns = window.Right - window.Left + 1;
   return true;
-}
-
-}  // namespace hosted
-
-namespace hosted {
-
-uint64_t MonotonicTicks() {
-  unsigned toNext;
-  return windows::MonotonicTicks(toNext);
 }
 
 }  // namespace hosted

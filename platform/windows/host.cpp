@@ -104,7 +104,10 @@ void BeginEnd() {
   }
 }
 
-void RestoreConsole() { windows::RestoreConsole(); }
+void RestoreConsole() {
+  windows::RestoreConsole();
+  windows::GiveBackReadAhead();
+}
 
 void Exit(int status) { ExitProcess(UINT(status)); }
 

@@ -3,9 +3,13 @@
 // no console the standard input stands in, one byte a keystroke.
 #include <windows.h>
 
+#include <cerrno>
+
 #include "platform/bios.h"
+#include "platform/hosted/keyboard.h"
 #include "platform/hosted/keydecoder.h"
 #include "platform/hosted/pcscancodes.h"
+#include "platform/hosted/typeahead.h"
 #include "platform/windows/winconsole.h"
 
 namespace {
@@ -18,8 +22,9 @@ struct Keyboard {
   bool started = false;
   HANDLE console = INVALID_HANDLE_VALUE;  // CONIN$, or INVALID_HANDLE_VALUE
   HANDLE standardInput = nullptr;         // without a console
-  bool atEnd = false;                     // the standard input has ended
-  int lookahead = -1;                     // a byte of it read ahead, -1: none
+  hosted::TypeAhead typeAhead;            // of the standard input
+  int pending = -1;                       // its next keystroke, -1: none
+  size_t atHand = 0;                      // its keystrokes after that, read ahead from a file
   bool breakPending = false;              // Ctrl+Break pressed, not yet read
   bios::Keystroke repeated;               // a key held down: its repeats to come
   int repeats = 0;
@@ -126,15 +131,16 @@ bool KeystrokeOf(const KEY_EVENT_RECORD& key, bios::Keystroke& stroke) {
   return true;
 }
 
-void WaitForKeystroke(DWORD milliseconds);
+bool Usable(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
 void Start() {
   if (keyboard.started) return;
   keyboard.started = true;
   keyboard.console = windows::ConsoleInput();
   if (keyboard.console != INVALID_HANDLE_VALUE && !windows::EnterKeyMode()) keyboard.console = INVALID_HANDLE_VALUE;
-  if (keyboard.console == INVALID_HANDLE_VALUE) keyboard.standardInput = GetStdHandle(STD_INPUT_HANDLE);
-  windows::SetIdleWaiter(WaitForKeystroke);
+  if (keyboard.console != INVALID_HANDLE_VALUE) return;
+  keyboard.standardInput = GetStdHandle(STD_INPUT_HANDLE);
+  keyboard.typeAhead.Open(Usable(keyboard.standardInput) && GetFileType(keyboard.standardInput) == FILE_TYPE_DISK);
 }
 
 void NoteBreak() {
@@ -154,44 +160,17 @@ bool ConsolePump() {
   }
 }
 
-// Whether a byte is waiting on the standard input, without waiting on a
-// pipe, which tells how much it holds; a file is read one byte ahead.
+// Whether a byte of the standard input is waiting, taken ahead as the next
+// keystroke; never waits.
 bool InputPump() {
-  if (keyboard.lookahead >= 0) return true;
-  if (keyboard.atEnd) return false;
-  HANDLE in = keyboard.standardInput;
-  DWORD available = 1;
-  if (in == nullptr || in == INVALID_HANDLE_VALUE ||
-      (GetFileType(in) == FILE_TYPE_PIPE && !PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr))) {
-    keyboard.atEnd = true;  // no input, or its writer has gone
-    return false;
-  }
-  if (available == 0) return false;
+  if (keyboard.pending >= 0) return true;
   uint8_t byte;
-  DWORD got = 0;
-  if (!ReadFile(in, &byte, 1, &got, nullptr) || got != 1) {
-    keyboard.atEnd = true;
+  if (!keyboard.typeAhead.TakeWaiting(byte) &&
+      !(keyboard.typeAhead.LookAgain() && keyboard.typeAhead.TakeWaiting(byte))) {
     return false;
   }
-  keyboard.lookahead = byte;
+  keyboard.pending = byte;
   return true;
-}
-
-bool Waiting() {
-  if (keyboard.repeats > 0 || keyboard.breakPending) return true;
-  if (keyboard.console == INVALID_HANDLE_VALUE) return InputPump();
-  NoteBreak();
-  return keyboard.breakPending || ConsolePump();
-}
-
-void WaitForKeystroke(DWORD milliseconds) {
-  if (Waiting()) return;
-  if (keyboard.console == INVALID_HANDLE_VALUE) {
-    Sleep(milliseconds);
-    return;
-  }
-  HANDLE handles[2] = {keyboard.console, windows::BreakEvent()};
-  WaitForMultipleObjects(2, handles, FALSE, milliseconds);
 }
 
 bios::Keystroke ReadFromConsole() {
@@ -221,26 +200,94 @@ bios::Keystroke ReadFromConsole() {
 }
 
 bios::Keystroke ReadFromInput() {
-  while (!InputPump() && !keyboard.atEnd) {
-    HANDLE in = keyboard.standardInput;
-    WaitForSingleObject(in, 10);  // a pipe is signalled only loosely: look again soon
+  while (!InputPump()) {
+    if (keyboard.typeAhead.Ended()) Sleep(INFINITE);  // no key can come; Ctrl+C still ends the program
+    WaitForSingleObject(keyboard.standardInput, 10);  // a pipe is signalled only loosely: look again soon
   }
-  if (keyboard.lookahead < 0) Sleep(INFINITE);  // no key can come; Ctrl+C still ends the program
-  uint8_t byte = uint8_t(keyboard.lookahead);
-  keyboard.lookahead = -1;
+  uint8_t byte = uint8_t(keyboard.pending);
+  keyboard.pending = -1;
+  keyboard.typeAhead.AtHand(keyboard.atHand);
   return {byte, 0};
 }
 
 }  // namespace
 
-namespace bios {
+namespace hosted {
 
-bool KeystrokeWaiting() {
+bool KeystrokeReady() {
   Start();
-  return Waiting();
+  if (keyboard.repeats > 0 || keyboard.breakPending) return true;
+  if (keyboard.console == INVALID_HANDLE_VALUE) return InputPump();
+  NoteBreak();
+  return keyboard.breakPending || ConsolePump();
 }
 
+void AwaitKeystroke(uint64_t nanoseconds) {
+  DWORD milliseconds = DWORD(nanoseconds / 1'000'000 + 1);
+  if (keyboard.console == INVALID_HANDLE_VALUE) {
+    // A pipe is signalled only loosely, a file always: sleep, then look.
+    Sleep(milliseconds);
+    return;
+  }
+  HANDLE handles[2] = {keyboard.console, windows::BreakEvent()};
+  WaitForMultipleObjects(2, handles, FALSE, milliseconds);
+}
+
+long KeyboardStreamReadable() {
+  HANDLE in = keyboard.standardInput;
+  if (!Usable(in)) return -EBADF;
+  switch (GetFileType(in)) {
+    case FILE_TYPE_PIPE: {
+      DWORD available = 0;
+      if (PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr)) return long(available);
+      DWORD error = GetLastError();
+      return error == ERROR_BROKEN_PIPE ? 1 : -windows::ErrnoOf(error);  // its writer has gone: the read ends it
+    }
+    case FILE_TYPE_DISK: {
+      LARGE_INTEGER size, at, here{};
+      if (!GetFileSizeEx(in, &size) || !SetFilePointerEx(in, here, &at, FILE_CURRENT)) {
+        return -windows::ErrnoOf(GetLastError());
+      }
+      LONGLONG left = size.QuadPart - at.QuadPart;
+      return left <= 0 ? 1 : left > 0x7FFFFFFF ? 0x7FFFFFFF : long(left);
+    }
+    default: return 1;  // a device: the read tells
+  }
+}
+
+long ReadKeyboardStream(uint8_t* into, size_t n) {
+  HANDLE in = keyboard.standardInput;
+  if (!Usable(in)) return -EBADF;
+  DWORD got = 0;
+  if (ReadFile(in, into, DWORD(n), &got, nullptr)) return long(got);
+  DWORD error = GetLastError();
+  // A pipe whose writer has gone, and the end of a file, end the input.
+  return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ? 0 : -windows::ErrnoOf(error);
+}
+
+void SeekKeyboardStreamBack(size_t n) {
+  LARGE_INTEGER back;
+  back.QuadPart = -LONGLONG(n);
+  SetFilePointerEx(keyboard.standardInput, back, nullptr, FILE_CURRENT);
+}
+
+}  // namespace hosted
+
+namespace windows {
+
+void GiveBackReadAhead() { keyboard.typeAhead.GiveBack(); }
+
+}  // namespace windows
+
+namespace bios {
+
+bool KeystrokeWaiting() { return keyboard.atHand > 0 || hosted::PollKeyboard(); }
+
 Keystroke ReadKeystroke() {
+  if (keyboard.atHand > 0) {
+    --keyboard.atHand;
+    return {keyboard.typeAhead.TakeAtHand(), 0};
+  }
   Start();
   if (keyboard.repeats > 0) {
     --keyboard.repeats;
@@ -249,6 +296,8 @@ Keystroke ReadKeystroke() {
   return keyboard.console != INVALID_HANDLE_VALUE ? ReadFromConsole() : ReadFromInput();
 }
 
-bool KeyboardCanDeliver() { return KeystrokeWaiting() || !keyboard.atEnd; }
+bool KeyboardCanDeliver() { return hosted::KeystrokeReady() || !keyboard.typeAhead.Ended(); }
+
+int KeyboardFailure() { return keyboard.typeAhead.Failure(); }
 
 }  // namespace bios

@@ -20,12 +20,16 @@ HANDLE lockFile = INVALID_HANDLE_VALUE;
 
 Result Fail(DWORD error) { return hosted::HostFailure(windows::ErrnoOf(error)); }
 
-// Messages name it in the OEM code page.
-void SetPath(const std::wstring& file) {
-  path = file;
+// Messages name a file in the OEM code page.
+void NameInMessages(const std::wstring& file) {
   std::vector<char> text(file.size() * 2 + 1);
   hosted::SetMasterFilePath(
       std::string(text.data(), windows::ToCodePage(CP_OEMCP, file.data(), int(file.size()), text.data(), text.size())));
+}
+
+void SetPath(const std::wstring& file) {
+  path = file;
+  NameInMessages(file);
 }
 
 // The login session's own file, as each session of the user has its own.
@@ -74,17 +78,33 @@ MasterFileResult LocateMasterFile() {
   return last == L'\\' || last == L'/' || last == L':' ? Result::NotARegularFile : Result::Ok;
 }
 
+MasterFileResult InspectMasterFile() {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? Result::Ok : Fail(error);
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Result::SymbolicLink;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Result::NotARegularFile;
+  // A device (NUL, CON) answers for any name it has.
+  HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Fail(GetLastError());
+  bool disk = GetFileType(file) == FILE_TYPE_DISK;
+  CloseHandle(file);
+  return disk ? Result::Ok : Result::NotARegularFile;
+}
+
 MasterFileResult LockMasterFile() {
   std::wstring lockName = path + L".lock";
-  if (IsLink(lockName)) {
-    SetPath(lockName);
-    return Result::SymbolicLink;
-  }
+  NameInMessages(lockName);  // what a failure names
+  if (IsLink(lockName)) return Result::SymbolicLink;
   lockFile = CreateFileW(lockName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (lockFile == INVALID_HANDLE_VALUE) return Fail(GetLastError());
   OVERLAPPED at{};
   if (!LockFileEx(lockFile, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) return Fail(GetLastError());
+  NameInMessages(path);
   return Result::Ok;
 }
 

@@ -11,7 +11,6 @@ bool modeSaved = false;
 DWORD savedMode = 0;
 bool cursorSaved = false;
 CONSOLE_CURSOR_INFO savedCursor{};
-IdleWaiter idleWaiter = nullptr;
 HANDLE breakEvent = nullptr;
 
 HANDLE OpenConsole(const wchar_t* name) {
@@ -96,9 +95,6 @@ void RestoreConsole() {
   if (modeSaved && input != nullptr && input != INVALID_HANDLE_VALUE) SetConsoleMode(input, savedMode);
   if (cursorSaved && output != nullptr && output != INVALID_HANDLE_VALUE) SetConsoleCursorInfo(output, &savedCursor);
 }
-
-void SetIdleWaiter(IdleWaiter waiter) { idleWaiter = waiter; }
-IdleWaiter CurrentIdleWaiter() { return idleWaiter; }
 
 HANDLE BreakEvent() {
   if (breakEvent == nullptr) breakEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);

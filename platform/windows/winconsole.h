@@ -36,12 +36,9 @@ void SetCursor(const CONSOLE_CURSOR_INFO& info);
 // Puts modes and the cursor back as they were found; called at every end.
 void RestoreConsole();
 
-// How the idle calls wait while a program reads the keyboard: for at most
-// the given milliseconds, returning early when a keystroke is waiting.
-// Without a waiter the idle calls only yield the processor.
-using IdleWaiter = void (*)(DWORD milliseconds);
-void SetIdleWaiter(IdleWaiter waiter);
-IdleWaiter CurrentIdleWaiter();
+// Gives a disk file that stands in for the keyboard back what was read
+// ahead of the keystrokes taken; called at every end.
+void GiveBackReadAhead();
 
 // An event set when Ctrl+Break is pressed while keys are read, so that the
 // key reader wakes and delivers it as a keystroke.

@@ -1,6 +1,7 @@
 #include "tests/e2e/harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -97,7 +98,16 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
   pid_t pid = fork();
   if (pid == 0) {
     if (options.noTerminal) setsid();
-    dup2(in[0], 0);
+    if (options.closeInput) {
+      close(0);
+    } else if (!options.inputPath.empty()) {
+      int file = open(options.inputPath.c_str(), O_RDONLY);
+      if (file < 0) _exit(127);
+      dup2(file, 0);
+      close(file);
+    } else {
+      dup2(in[0], 0);
+    }
     if (options.outputToDevFull) {
       int full = open("/dev/full", O_WRONLY);
       dup2(full, 1);
@@ -112,6 +122,10 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
     }
     ApplyEnvironment(options.env, options.unset);
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(127);
+    if (options.user >= 0 && (setgroups(0, nullptr) != 0 || setgid(gid_t(options.user)) != 0 ||
+                              setuid(uid_t(options.user)) != 0)) {
+      _exit(127);
+    }
     Exec(program, args);
   }
   close(in[0]);
@@ -121,7 +135,7 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
   // Feed the input while collecting the output, so that neither side blocks.
   size_t fed = 0;
   bool outOpen = true, errOpen = true;
-  if (options.input.empty()) {
+  if (options.input.empty() && !options.holdInputOpen) {
     close(in[1]);
     in[1] = -1;
   } else {
@@ -136,14 +150,14 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
     int n = 0;
     if (outOpen) fds[n++] = {out[0], POLLIN, 0};
     if (errOpen) fds[n++] = {err[0], POLLIN, 0};
-    if (in[1] >= 0) fds[n++] = {in[1], POLLOUT, 0};
+    if (in[1] >= 0 && fed < options.input.size()) fds[n++] = {in[1], POLLOUT, 0};
     poll(fds, nfds_t(n), 100);
     for (int i = 0; i < n; ++i) {
       if (!fds[i].revents) continue;
       if (fds[i].fd == in[1]) {
         ssize_t w = write(in[1], options.input.data() + fed, options.input.size() - fed);
         if (w > 0) fed += size_t(w);
-        if ((w < 0 && errno != EAGAIN) || fed == options.input.size()) {
+        if ((w < 0 && errno != EAGAIN) || (fed == options.input.size() && !options.holdInputOpen)) {
           close(in[1]);
           in[1] = -1;
         }
@@ -190,7 +204,9 @@ Terminal::Terminal(const std::string& program, const std::vector<std::string>& a
     for (int fd : {master_, slave_, pipeFds[0], pipeFds[1]}) {
       if (fd > 2) close(fd);
     }
-    ApplyEnvironment(options.env, {});
+    // The terminal is an xterm, whatever the tests' own terminal is.
+    setenv("TERM", "xterm", 1);
+    ApplyEnvironment(options.env, options.unset);
     Exec(program, args);
   }
   if (options.outputToPipe) {

@@ -30,12 +30,16 @@ struct Result {
 
 struct RunOptions {
   std::string input;                 // the standard input
+  bool holdInputOpen = false;        // it stays open after the input until the program ends
+  std::string inputPath;             // else: the standard input is this file or folder
+  bool closeInput = false;           // else: the standard input is closed
   std::vector<std::string> env;      // NAME=value added to (or replacing in) the environment
   std::vector<std::string> unset;    // names taken out of the environment
   bool outputToDevFull = false;      // the standard output is /dev/full
   bool closeOutput = false;          // the standard output is closed
   bool noTerminal = true;            // run in a new session, without a controlling terminal
   std::string directory;             // the working folder; empty: the tests' own
+  int user = -1;                     // run as this user and group id (the tests running as root)
 };
 
 // Runs program with args, waiting for it to end (at most 30 seconds).
@@ -46,7 +50,8 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
 class Terminal {
  public:
   struct Options {
-    std::vector<std::string> env;
+    std::vector<std::string> env;    // added to the environment, after TERM=xterm
+    std::vector<std::string> unset;  // names taken out of it, TERM among them
     bool outputToPipe = false;  // the standard output to a pipe read by Output()
     int rows = 25;
     int columns = 80;

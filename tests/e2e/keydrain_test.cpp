@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/fixtures.h"
 
 namespace {
 
@@ -73,16 +74,69 @@ TEST(KeyDrainTest, LeavesTheTerminalAsItFoundItAndWritesNothing) {
 }
 
 TEST(KeyDrainTest, WithoutATerminalEndsAtOnceAndSilently) {
-  for (const std::string& input : {std::string(), std::string("keys from a pipe\r\n")}) {
+  fixtures::TempFolder folder("keydrain-e2e");
+  const struct {
+    std::string input;
+    std::string path;
+    bool closed;
+  } cases[] = {{"", "", false}, {"keys from a pipe\r\n", "", false}, {"", folder.Path(), false}, {"", "", true}};
+  for (const auto& c : cases) {
     auto start = std::chrono::steady_clock::now();
     e2e::RunOptions options;
-    options.input = input;
+    options.input = c.input;
+    options.inputPath = c.path;  // a folder, which cannot be read
+    options.closeInput = c.closed;
     e2e::Result result = e2e::Run(KeyDrain, {"/?"}, options);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   }
+}
+
+// Keys that come without end (yes) end a drain all the same: the keys
+// waiting are those there when it began. The pipe is full before it starts.
+TEST(KeyDrainTest, EndlessInputEndsTheDrain) {
+  auto start = std::chrono::steady_clock::now();
+  e2e::Result result = e2e::Run("/bin/sh", {"-c", "yes | { sleep 0.3; " + e2e::ShellCommand(KeyDrain) + "; }"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  // The shell's pause, and well under a second for the drain.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+}
+
+const std::string PrymCommand = e2e::ShellCommand(e2e::Program("prym"));
+const std::string KeyDrainCommand = e2e::ShellCommand(KeyDrain);
+
+// What came after the drain, the next program reads.
+TEST(KeyDrainTest, KeysAfterTheDrainStayForTheNextProgram) {
+  fixtures::TempFolder folder("keydrain-e2e");
+  const std::string flag = folder.Path() + "/drained";
+  // The last key is written only once KEYDRAIN has ended.
+  e2e::Result piped = e2e::Run(
+      "/bin/sh", {"-c", "{ printf 'ab\033OP'; while [ ! -e " + flag + " ]; do sleep 0.05; done; printf c; } | " +
+                            "{ sleep 0.3; " + KeyDrainCommand + "; touch " + flag + "; " + PrymCommand + "; }"});
+  EXPECT_EQ(piped.out, "C\r\n");
+  EXPECT_EQ(piped.status, 0);
+}
+
+// A file is drained to its end, read in blocks; one that a program reads
+// keys from is left where the keys it took end.
+TEST(KeyDrainTest, AFileIsDrainedToItsEndAndLeftAfterTheKeysTaken) {
+  fixtures::TempFolder folder("keydrain-e2e");
+  const std::string file = folder.Path() + "/keys";
+  std::string keys;
+  while (keys.size() < 3'000'000) keys += "a line of keys typed ahead\r\n";
+  fixtures::WriteFile(file, keys);
+  auto start = std::chrono::steady_clock::now();
+  e2e::Result drained = e2e::Run("/bin/sh", {"-c", "{ " + KeyDrainCommand + "; cat; } <" + file});
+  EXPECT_EQ(drained.out, "");
+  EXPECT_EQ(drained.status, 0);
+  // Seconds, were it read a byte at a time.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  fixtures::WriteFile(file, "ab\033OPcd");
+  e2e::Result left = e2e::Run("/bin/sh", {"-c", "{ " + PrymCommand + " /k:c; cat; } <" + file});
+  EXPECT_EQ(left.out, "C\r\nd");
 }
 
 // The keyboard on a real pseudo-terminal: what a terminal sends arrives as

@@ -2,12 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/lapsereport.h"
@@ -264,28 +266,69 @@ TEST(LapseTest, AFailedWriteOfTheReportGivesTheIoErrorReport) {
       << r.err;
 }
 
+// The command as it is run, after the trimming and without the outer
+// quotes, holds up to 252 characters, whether it came as words or as one
+// argument that the tail puts back into quotes.
 TEST(LapseTest, ACommandTooLongForTheCommandLineIsNeverRun) {
   TempDir dir;
   std::string marker = dir / "ran";
   e2e::RunOptions options = WithShell();
   options.directory = dir.Path();
-  // The tail is a blank and the arguments joined by blanks; the command
-  // makes the file "ran" in the folder, and the rest is a comment to the
-  // shell and more to echo to cmd.exe.
-  auto command = [](size_t tailLength) {
-    size_t fixed = std::string(" echo x >ran #").size();
-    return std::vector<std::string>{"echo", "x", ">ran", "#" + std::string(tailLength - fixed, 'c')};
+  // The command makes the file "ran" in the folder, and the rest is a
+  // comment to the shell and more to echo to cmd.exe.
+  auto command = [](size_t length) {
+    std::string fixed = "echo x >ran #";
+    return fixed + std::string(length - fixed.size(), 'c');
   };
-  e2e::Result longest = Lapse(command(252), options);
-  EXPECT_TRUE(Parse(longest.out).found) << longest.err;
-  EXPECT_TRUE(std::filesystem::exists(marker));
-  std::filesystem::remove(marker);
+  auto words = [](const std::string& line) {
+    std::vector<std::string> split;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) split.push_back(word);
+    return split;
+  };
+  for (bool asOneArgument : {false, true}) {
+    SCOPED_TRACE(asOneArgument ? "one argument" : "words");
+    std::string longest = command(252);
+    e2e::Result r = Lapse(asOneArgument ? std::vector<std::string>{longest} : words(longest), options);
+    EXPECT_EQ(Parse(r.out).command, longest) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    std::filesystem::remove(marker);
 
-  e2e::Result tooLong = Lapse(command(253), options);
-  EXPECT_EQ(tooLong.err, "Command line too long: nothing run");
-  EXPECT_EQ(tooLong.out, "");
-  EXPECT_EQ(tooLong.status, 0);
+    std::string tooLong = command(253);
+    r = Lapse(asOneArgument ? std::vector<std::string>{tooLong} : words(tooLong), options);
+    EXPECT_EQ(r.err, "Command line too long: nothing run");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+  }
+  // Past what the tail holds at all.
+  e2e::Result r = Lapse({command(300)}, options);
+  EXPECT_EQ(r.err, "Command line too long: nothing run");
   EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+// A command that begins like an option of the shell is the shell's command:
+// here programs named -x and +x on the PATH, which say how they were called.
+TEST(LapseTest, ACommandBeginningWithMinusOrPlusIsTheShellsCommand) {
+  TempDir dir;
+  for (const char* name : {"-x", "+x"}) {
+    std::ofstream(dir / name) << "#!/bin/sh\necho \"$0 $*\" >\"$(dirname \"$0\")/said\"\n";
+    std::filesystem::permissions(dir / name, std::filesystem::perms::owner_all);
+  }
+  e2e::RunOptions options = WithShell();
+  const char* path = std::getenv("PATH");
+  options.env.push_back("PATH=" + dir.Path() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
+  for (const char* name : {"-x", "+x"}) {
+    e2e::Result r = Lapse({name, "-c", "one"}, options);
+    EXPECT_EQ(r.err, "") << name;
+    EXPECT_EQ(Parse(r.out).command, std::string(name) + " -c one");
+    EXPECT_EQ(Contents(dir / "said"), dir / name + " -c one\n");
+  }
+  // Without such a program, the shell's own message names the command.
+  e2e::Result r = Lapse({"-no-such-command"});
+  EXPECT_NE(r.err.find("-no-such-command"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("requires an argument"), std::string::npos) << r.err;
+  EXPECT_EQ(Parse(r.out).command, "-no-such-command");
 }
 
 // Whether a process with the parent and the command name runs.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 #include "tests/fixtures.h"
@@ -130,6 +131,73 @@ TEST_F(MenvTest, RefusesFilesThatAreNoBlockAndSymbolicLinks) {
   EXPECT_EQ(r.err, "MENV: Refusing a symbolic link: " + file_ + "\r\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(ReadFile(target), std::string(64, '\0'));
+}
+
+// Nothing but a regular file holds a block: a folder, a device or a pipe in
+// its place is refused, and nothing is left beside it (nor in the working
+// folder, where Windows' NUL is everywhere).
+TEST_F(MenvTest, RefusesWhatIsNoFileAndLeavesNothingBesideIt) {
+  fs::create_directory(dir_ + "/folder");
+  std::vector<std::string> files = {dir_ + "/folder"};
+  if (e2e::UnderRunner()) {
+    files.push_back("NUL");
+  } else {
+    ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+    files.push_back(dir_ + "/fifo");
+    files.push_back("/dev/null");
+  }
+  const bool devNullLockThere = fs::exists("/dev/null.lock");
+  const std::set<fs::path> before(fs::directory_iterator(dir_), {});
+  for (const std::string& file : files) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"K=V"}}) {
+      e2e::RunOptions options;
+      options.env = {"MASTERENV=" + file};
+      options.directory = dir_;
+      e2e::Result r = e2e::Run(e2e::Program("menv"), args, options);
+      EXPECT_EQ(r.err, "MENV: Not a regular file: " + file + "\r\n") << file;
+      EXPECT_EQ(r.status, 1) << file;
+    }
+  }
+  EXPECT_EQ(std::set<fs::path>(fs::directory_iterator(dir_), {}), before);
+  EXPECT_EQ(fs::exists("/dev/null.lock"), devNullLockThere);
+}
+
+// A block the user may read but not change: in a folder the user may not
+// write, or a file that the user may not write in a folder of its own. Run
+// as root, the program runs as another user, as root passes every mode.
+TEST_F(MenvTest, AReadOnlyBlockIsListedAndReadButNotChanged) {
+  const bool root = geteuid() == 0;
+  constexpr int User = 4242;
+  const std::string bytes = Block(64, "A=1\0B=two\0\0"s);
+  const std::string folder = dir_ + "/theirs", file = folder + "/master.env";
+  fs::create_directory(folder);
+  WriteFile(file, bytes);
+  chmod(dir_.c_str(), 0755);
+  chmod(file.c_str(), 0444);
+  chmod(folder.c_str(), 0555);
+  e2e::RunOptions options;
+  options.env = {"MASTERENV=" + file};
+  if (root) options.user = User;
+  auto menv = [&options](const std::vector<std::string>& args) {
+    return e2e::Run(e2e::Program("menv"), args, options);
+  };
+  EXPECT_EQ(menv({}).out, "A=1\r\nB=two\r\n");
+  EXPECT_EQ(menv({"B"}).out, "two\r\n");
+  EXPECT_EQ(menv({"/sh"}).out, "A='1'\nB='two'\n");
+  e2e::Result set = menv({"C=3"});
+  EXPECT_EQ(set.err, "MENV: " + file + ".lock: Permission denied\r\n");
+  EXPECT_EQ(set.status, 1);
+  EXPECT_FALSE(fs::exists(file + ".lock"));
+
+  chmod(folder.c_str(), 0755);
+  if (root) {
+    ASSERT_EQ(chown(folder.c_str(), User, User), 0);
+  }
+  EXPECT_EQ(menv({"B"}).out, "two\r\n");
+  set = menv({"C=3"});
+  EXPECT_EQ(set.err, "MENV: " + file + ": Permission denied\r\n");
+  EXPECT_EQ(set.status, 1);
+  EXPECT_EQ(ReadFile(file), bytes);
 }
 
 TEST_F(MenvTest, FiftyWritersStartedAtOnceAllLand) {

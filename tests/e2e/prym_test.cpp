@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -122,6 +124,10 @@ TEST(PrymKeysTest, NamesOneKeyOfEveryFamily) {
       {"Ctrl+F2", {}, "\x1b[1;5Q", "CTRLF2\r\n", 0},
       {"Alt+F3", {}, "\x1b[1;3R", "ALTF3\r\n", 0},
       {"Alt+X", {}, "\x1bx", "ALTX\r\n", 0},
+      {"Alt+F1 (rxvt)", {}, "\x1b\x1b[11~", "ALTF1\r\n", 0},
+      {"Alt+Up (rxvt), which no row names", {"/codes"}, "\x1b\x1b[A", "0 152\r\nUNDEF\r\n", 0},
+      {"Ctrl+A (xterm's modifyOtherKeys)", {}, "\x1b[27;5;97~", "CTRLA\r\n", 0},
+      {"Ctrl+A (CSI u)", {}, "\x1b[97;5u", "CTRLA\r\n", 0},
       {"Alt+0", {}, "\x1b" "0", "ALT0\r\n", 0},
       {"PgDn", {}, "\x1b[6~", "PGDN\r\n", 0},
       {"Home (xterm)", {}, "\x1b[H", "HOME\r\n", 0},
@@ -141,6 +147,89 @@ TEST(PrymKeysTest, NamesOneKeyOfEveryFamily) {
     EXPECT_EQ(result.out, c.out) << c.key;
     EXPECT_EQ(result.status, c.status) << c.key;
   }
+}
+
+// Keys as tmux types them into a pane of its own, byte for byte: PRYM
+// /codes names each, and the shell's read after it finds nothing left over.
+class PrymInTmuxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (e2e::Run("/bin/sh", {"-c", "command -v tmux"}).status != 0) GTEST_SKIP() << "no tmux";
+    char pattern[] = "/tmp/prym-tmux-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (dir_.empty()) return;
+    Tmux("kill-server 2>/dev/null");
+    fs::remove_all(dir_);
+  }
+
+  e2e::Result Tmux(const std::string& command) {
+    return e2e::Run("/bin/sh", {"-c", "tmux -S '" + dir_ + "/socket' " + command});
+  }
+
+  struct Seen {
+    std::string out;   // what PRYM wrote, and its exit status
+    std::string rest;  // what a read found after it, in hex
+  };
+
+  // Starts PRYM /codes in a new pane, sends the bytes (in hex) once PRYM
+  // reads keys, and reads what was left after it.
+  Seen Press(const std::string& hex) {
+    Tmux("kill-server 2>/dev/null");
+    for (const char* file : {"out", "rest", "done"}) fs::remove(dir_ + "/" + file);
+    const std::string script = Prym + " /codes >out 2>&1; echo status $? >>out; "
+                               "stty -icanon -echo min 0 time 3; dd bs=64 count=1 2>/dev/null | od -An -tx1 >rest; "
+                               ": >done";
+    e2e::Result started = Tmux("new-session -d -x 80 -y 25 -c '" + dir_ + "' \"" + script + "\"");
+    EXPECT_EQ(started.status, 0) << started.err;
+    std::string tty = Tmux("display -p '#{pane_tty}'").out;
+    if (!tty.empty() && tty.back() == '\n') tty.pop_back();
+    bool keyMode = false;
+    for (auto deadline = Clock::now() + std::chrono::seconds(5); !keyMode && Clock::now() < deadline;) {
+      keyMode = e2e::Run("/bin/sh", {"-c", "stty -F '" + tty + "' -a | grep -q -- -icanon"}).status == 0;
+      if (!keyMode) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(keyMode) << tty;
+    EXPECT_EQ(Tmux("send-keys -H " + hex).status, 0);
+    for (auto deadline = Clock::now() + std::chrono::seconds(5); !fs::exists(dir_ + "/done");) {
+      if (Clock::now() >= deadline) {
+        ADD_FAILURE() << "the pane's commands did not end";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::string rest = ReadFile(dir_ + "/rest");
+    rest.erase(std::remove_if(rest.begin(), rest.end(), [](char c) { return c == ' ' || c == '\n'; }), rest.end());
+    return {ReadFile(dir_ + "/out"), rest};
+  }
+
+  std::string dir_;
+};
+
+TEST_F(PrymInTmuxTest, RxvtsAltSequencesAndXtermsExtendedKeysLeaveNothingBehind) {
+  const struct {
+    const char* key;
+    const char* hex;
+    std::string out;
+  } cases[] = {
+      {"Alt+F1 (rxvt)", "1b 1b 5b 31 31 7e", "0 104\r\nALTF1\r\n"},
+      {"Alt+Up (rxvt), which no row names", "1b 1b 5b 41", "0 152\r\nUNDEF\r\n"},
+      {"Ctrl+a (modifyOtherKeys)", "1b 5b 32 37 3b 35 3b 39 37 7e", "1\r\nCTRLA\r\n"},
+      {"Ctrl+a (CSI u)", "1b 5b 39 37 3b 35 75", "1\r\nCTRLA\r\n"},
+      {"Alt+a (CSI u)", "1b 5b 39 37 3b 33 75", "0 30\r\nALTA\r\n"},
+      {"Shift+Tab (modifyOtherKeys)", "1b 5b 32 37 3b 32 3b 39 7e", "0 15\r\nSHFTTAB\r\n"},
+  };
+  for (const auto& c : cases) {
+    Seen seen = Press(c.hex);
+    EXPECT_EQ(seen.out, c.out + "status 0\n") << c.key;
+    EXPECT_EQ(seen.rest, "") << c.key;
+  }
+  // What does follow the key stays for the read.
+  Seen seen = Press("1b 1b 5b 31 31 7e 78");
+  EXPECT_EQ(seen.out, "0 104\r\nALTF1\r\nstatus 0\n");
+  EXPECT_EQ(seen.rest, "78");
 }
 
 TEST(PrymKeysTest, TheTypicalRunAcceptsOnlyTheListedKeysAfterItsPrompt) {
@@ -192,16 +281,22 @@ TEST(PrymKeysTest, AListAcceptsItsKeysAndIgnoresTheRest) {
   }
 }
 
+// Nothing of a key's sequence is left over either.
 TEST(PrymKeysTest, KeysTypedAfterTheAnswerStayForTheNextProgram) {
-  e2e::Terminal terminal("/bin/sh", {"-c", Prym + "; exec " + KeyPairs});
-  ASSERT_TRUE(terminal.WaitForKeyMode());
-  terminal.Send("a" + F1);
-  ASSERT_EQ(terminal.Wait(), 0) << terminal.Screen();
-  std::string screen;  // without the CRs, which the terminal adds to line feeds
-  for (char c : terminal.Screen()) {
-    if (c != '\r') screen += c;
+  const struct {
+    std::string answer, name;
+  } cases[] = {{"a", "A"}, {"\x1b\x1b[11~", "ALTF1"}, {"\x1b[97;5u", "CTRLA"}};
+  for (const auto& c : cases) {
+    e2e::Terminal terminal("/bin/sh", {"-c", Prym + "; exec " + KeyPairs});
+    ASSERT_TRUE(terminal.WaitForKeyMode());
+    terminal.Send(c.answer + F1);
+    ASSERT_EQ(terminal.Wait(), 0) << terminal.Screen();
+    std::string screen;  // without the CRs, which the terminal adds to line feeds
+    for (char ch : terminal.Screen()) {
+      if (ch != '\r') screen += ch;
+    }
+    EXPECT_EQ(screen, HideCursor + ShowCursor + c.name + "\nREADY\n0 59\n") << c.name;
   }
-  EXPECT_EQ(screen, HideCursor + ShowCursor + "A\nREADY\n0 59\n");
 }
 
 TEST(PrymTimeoutTest, ReportsTheDefaultWithExitCodeSixAfterTheSeconds) {
@@ -242,6 +337,28 @@ struct OptionErrorCase {
   std::vector<std::string> args;
   std::string message;
 };
+
+// Waiting for a key, on a terminal or on an input that stays open and
+// empty, PRYM sleeps: two seconds of waiting take a small part of one of
+// the processor's.
+TEST(PrymTimeoutTest, WaitingUsesNoProcessorTime) {
+  auto childSeconds = [] {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  };
+  double before = childSeconds();
+  std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/t:X,2"});
+  EXPECT_EQ(Finish(*terminal).status, 6);
+  EXPECT_LT(childSeconds() - before, 0.3) << "on a terminal";
+
+  before = childSeconds();
+  e2e::RunOptions options;
+  options.holdInputOpen = true;
+  EXPECT_EQ(e2e::Run(Prym, {"/t:X,2"}, options).status, 6);
+  EXPECT_LT(childSeconds() - before, 0.3) << "on an open pipe";
+}
 
 TEST(PrymOptionErrorTest, WritesTheMessageAndTheHintAndExitsWithOne) {
   std::string fiftyOne = "/k:";
@@ -354,6 +471,47 @@ TEST(PrymPromptTest, WithoutAPromptHidesTheCursorOnlyWhileItWaits) {
   Prompted result = Finish(*terminal);
   EXPECT_EQ(result.screen, HideCursor + ShowCursor + HideCursor + ShowCursor);
   EXPECT_EQ(result.out, "A\r\n");
+}
+
+// A terminal that TERM calls dumb, or does not name, gets no escape
+// sequence: the prompt goes where the cursor is, the cursor stays as it is,
+// the help and the key list clear nothing; the rest is as on any terminal.
+TEST(PrymPromptTest, ADumbOrUnnamedTerminalGetsNoEscapeSequences) {
+  const struct {
+    const char* name;
+    std::vector<std::string> env, unset;
+  } terminals[] = {{"TERM=dumb", {"TERM=dumb"}, {}}, {"TERM=", {"TERM="}, {}}, {"no TERM", {}, {"TERM"}}};
+  for (const auto& t : terminals) {
+    SCOPED_TRACE(t.name);
+    e2e::Terminal::Options options;
+    options.outputToPipe = true;
+    options.env = t.env;
+    options.unset = t.unset;
+    // Each key once the output shows the text before it.
+    auto run = [&options](const std::vector<std::string>& args, std::vector<std::pair<std::string, std::string>> keys) {
+      e2e::Terminal terminal(Prym, args, options);
+      for (const auto& [after, key] : keys) {
+        EXPECT_TRUE(terminal.WaitForKeyMode());
+        EXPECT_TRUE(terminal.WaitForOutput(after));
+        terminal.Send(key);
+      }
+      return Finish(terminal);
+    };
+    Prompted prompted = run({"/@5,10", "/k:A", "Name?"}, {{"", "ba"}});  // b is dropped
+    EXPECT_EQ(prompted.screen, "Name?");
+    EXPECT_EQ(prompted.out, "\r\nA\r\n");
+    EXPECT_EQ(prompted.status, 0);
+    EXPECT_EQ(prompted.settingsAfter, prompted.settingsBefore);
+
+    Prompted help = run({"/?"}, {});
+    EXPECT_EQ(help.screen, "");
+    EXPECT_EQ(Lines(help.out).size(), 24u);
+
+    Prompted list = run({"/keys"}, {{"-More-", "a"}, {"ALTF3 106\r\n-More-", "a"}});
+    EXPECT_EQ(list.screen, "\r\r");  // back to the start of each marker's line
+    EXPECT_EQ(Lines(list.out).size(), 63u);
+    EXPECT_EQ(list.status, 0);
+  }
 }
 
 TEST(PrymReportsTest, HelpAndVersion) {
@@ -476,15 +634,20 @@ TEST_F(PrymSetTest, AnUnusableFileIsAnEnvironmentError) {
     std::string message;
   } cases[] = {
       {dir_ + "/folder", "PRYM: Not a regular file: " + dir_ + "/folder"},
+      {"/dev/null", "PRYM: Not a regular file: /dev/null"},
       {dir_ + "/odd", "PRYM: Size is not a multiple of 16 from 16 to 32768 bytes: " + dir_ + "/odd"},
       {dir_ + "/missing/master.env", "PRYM: " + dir_ + "/missing/master.env: No such file or directory"},
   };
+  const bool devNullLockThere = fs::exists("/dev/null.lock");
   for (const auto& c : cases) {
     Prompted result = PressKeys({"/set:KEY"}, {"a"}, {"MASTERENV=" + c.file});
     EXPECT_EQ(result.out, c.message + "\r\n" + HelpHint) << c.file;
     EXPECT_EQ(result.status, 1) << c.file;
   }
   EXPECT_EQ(ReadFile(dir_ + "/odd"), std::string(20, '\0'));
+  // Nothing is made beside what is no block.
+  EXPECT_FALSE(fs::exists(dir_ + "/folder.lock"));
+  EXPECT_EQ(fs::exists("/dev/null.lock"), devNullLockThere);
 }
 
 TEST_F(PrymSetTest, AnOptionErrorLeavesTheEnvironmentAlone) {
@@ -555,6 +718,48 @@ TEST(PrymWithoutTerminalTest, TheStandardInputStandsInForTheKeyboard) {
     EXPECT_EQ(result.status, c.status) << c.what;
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << c.what;
   }
+}
+
+// An input that cannot be read is no end of the keys: the run-time's read
+// error, at once, whatever PRYM waits for.
+TEST(PrymWithoutTerminalTest, AnInputThatCannotBeReadIsAReadError) {
+  fixtures::TempFolder folder("prym-e2e");
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    bool closed;
+    std::string reason;
+  } cases[] = {
+      {"a folder", {}, false, "Is a directory"},
+      {"a folder, with a timeout", {"/t:X,5"}, false, "Is a directory"},
+      {"a closed input", {}, true, "Bad file descriptor"},
+      {"a closed input at the key list's pause", {"/keys"}, true, "Bad file descriptor"},
+  };
+  for (const auto& c : cases) {
+    e2e::RunOptions options;
+    options.inputPath = c.closed ? "" : folder.Path();
+    options.closeInput = c.closed;
+    auto start = Clock::now();
+    e2e::Result result = e2e::Run(Prym, c.args, options);
+    EXPECT_EQ(result.status, 100) << c.what;
+    EXPECT_EQ(result.err, "Runtime error 100: cannot read the keyboard: " + c.reason + "\r\n") << c.what;
+    if (c.args.empty()) {
+      EXPECT_EQ(result.out, "") << c.what;
+    }
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << c.what;
+  }
+}
+
+// Keys that come without end turn the key list's pages: each pause takes
+// what was waiting, and the list ends.
+TEST(PrymWithoutTerminalTest, EndlessInputEndsTheKeyList) {
+  auto start = Clock::now();
+  e2e::Result result =
+      e2e::Run("/bin/sh", {"-c", "yes | { sleep 0.3; " + e2e::ShellCommand(Prym) + " /keys | tail -c 30; }"});
+  EXPECT_EQ(result.out, "  CTRLPGUP 132   CTRLINS  82\r\n");
+  EXPECT_EQ(result.status, 0);
+  // The shell's pause, and well under a second for the list.
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"NUL is Ctrl+2, scan 3", {std::string(1, '\0')}, "0:3"},
                       Case{"a lone Esc after the wait", {"\x1b", Wait}, "27:0"},
                       Case{"Esc pressed twice", {"\x1b\x1b", Wait}, "27:0 27:0"},
-                      Case{"Esc, then an arrow", {"\x1b\x1b[A"}, "27:0 0:72"}));
+                      Case{"Esc, then after the wait an arrow", {"\x1b", Wait, "\x1b[A"}, "27:0 0:72"}));
 
 INSTANTIATE_TEST_SUITE_P(
     AltKeys, KeyDecoderTest,
@@ -69,6 +69,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Alt+Shift+O: Esc O and nothing after", {"\x1bO", Wait}, "0:24"},
                       Case{"Alt with a key the PC has no Alt code for", {"\x1b;a"}, "0:255 97:0"},
                       Case{"Alt with a UTF-8 character, read whole", {"\x1b\xc3\xa9" "a"}, "0:255 97:0"}));
+
+// rxvt sends Alt with a key that sends a sequence as Esc before it.
+INSTANTIATE_TEST_SUITE_P(
+    AltSequences, KeyDecoderTest,
+    ::testing::Values(Case{"Alt+F1", {"\x1b\x1b[11~"}, "0:104"}, Case{"Alt+F1 as SS3", {"\x1b\x1bOP"}, "0:104"},
+                      Case{"Alt+Up has the PC's code, no row", {"\x1b\x1b[A"}, "0:152"},
+                      Case{"Alt wins over rxvt's Shift final", {"\x1b\x1b[11$"}, "0:104"},
+                      Case{"split across reads", {"\x1b", "\x1b", "[1", "1~"}, "0:104"},
+                      Case{"Esc, then Alt+x", {"\x1b\x1bx"}, "27:0 0:45"},
+                      Case{"Esc three times", {"\x1b\x1b\x1b", Wait}, "27:0 27:0 27:0"},
+                      Case{"Esc, then Esc O alone", {"\x1b\x1bO", Wait}, "27:0 0:24"},
+                      Case{"Alt with the keypad", {"\x1b\x1bOp"}, "0:255"}));
+
+// xterm's modifyOtherKeys (CSI 27 ; modifiers ; character ~) and the CSI u
+// form (CSI character ; modifiers u) name a key by its character.
+INSTANTIATE_TEST_SUITE_P(
+    ModifiedCharacters, KeyDecoderTest,
+    ::testing::Values(Case{"Ctrl+a in both forms", {"\x1b[27;5;97~\x1b[97;5u"}, "1:0 1:0"},
+                      Case{"split across reads", {"\x1b[27;5", ";97~"}, "1:0"},
+                      Case{"a, Shift+a, Alt+a", {"\x1b[97u\x1b[97;2u\x1b[97;3u"}, "97:0 65:0 0:30"},
+                      Case{"Ctrl+Shift+A and Ctrl+Alt+a", {"\x1b[65;6u\x1b[97;7u"}, "1:0 0:30"},
+                      Case{"Ctrl with Enter, Backspace, Tab", {"\x1b[13;5u\x1b[127;5u\x1b[9;5u"}, "10:0 127:0 0:148"},
+                      Case{"Ctrl+2, Ctrl+6, Ctrl+minus, Ctrl+[", {"\x1b[50;5u\x1b[54;5u\x1b[45;5u\x1b[91;5u"},
+                           "0:3 30:0 31:0 27:0"},
+                      Case{"Ctrl+1, which the PC gives nothing for", {"\x1b[49;5u"}, "0:255"},
+                      Case{"Esc, Backspace, Shift+Tab", {"\x1b[27u\x1b[127u\x1b[9;2u"}, "27:0 8:0 0:15"},
+                      Case{"e acute; the euro sign", {"\x1b[233u\x1b[8364u"}, "130:0 0:255"},
+                      Case{"beyond every character", {"\x1b[99999999;5u"}, "0:255"}));
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionKeys, KeyDecoderTest,

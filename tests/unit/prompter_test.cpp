@@ -108,15 +108,22 @@ TEST_F(PrompterTest, TheTimeoutCrossesMidnight) {
   EXPECT_EQ(end.second, 1);
 }
 
-// On the host a wait that keeps the processor spins: every turn must give
-// it away, whether or not a tick has passed since the last.
-TEST_F(PrompterTest, EveryTurnOfTheWaitGivesTheProcessorAway) {
+// The wait gives the processor away once a tick: never twice within one
+// tick, and in every turn that a tick has passed before.
+TEST_F(PrompterTest, TheWaitGivesTheProcessorAwayOnceATick) {
   sim::LetTimePassWhilePolling(false);
+  sim::PushKeyAfterPolls(40, 'a');
+  EXPECT_EQ(RunPrym({}), 0);
+  EXPECT_EQ(sim::Idle().dosIdle, 0);  // forty turns within the first tick
+  EXPECT_EQ(IdleThreshold, 1);
+
+  Reset();  // a tick passes at every poll that finds no key
   sim::PushKeyAfterPolls(40, 'b');
   sim::PushKeyAfterPolls(40, 'a');
   EXPECT_EQ(RunPrym({"/k:A"}), 0);
   EXPECT_EQ(sim::HandleOutput(1), "A\r\n");
-  EXPECT_GE(sim::Idle().dosIdle, 80);
+  // 82 turns, 80 polls without a key: all but the first turn had a tick.
+  EXPECT_EQ(sim::Idle().dosIdle, 81);
 }
 
 TEST_F(PrompterTest, EveryIgnoredKeyGivesItsCursorBack) {
