@@ -122,12 +122,25 @@ ChildStartHandler:
 	cmpb $0, %cs:ChildStartState
 	jne .Lpass_tick
 	pushw %ax
+	pushw %bx
 	pushw %ds
 	xorw %ax, %ax
 	movw %ax, %ds
 	movw 0x8A, %ax
 	cmpw %ax, %cs:ChildStartTerminateSegment
+	jne .Lstarted
+	/* The program DOS runs now, where DOS keeps it (segment 0: nowhere
+	 * known), against this one's prefix, which is CS. */
+	ldsw %cs:ChildStartCurrentPsp, %bx
+	movw %ds, %ax
+	testw %ax, %ax
+	jz .Lnot_started
+	movw %cs, %ax
+	cmpw (%bx), %ax
 	je .Lnot_started
+.Lstarted:
+	xorw %ax, %ax
+	movw %ax, %ds
 	movw 0x46E, %ax
 	movw %ax, %cs:ChildStartTicks+2
 	movw 0x46C, %ax
@@ -135,16 +148,19 @@ ChildStartHandler:
 	movb $1, %cs:ChildStartState
 .Lnot_started:
 	popw %ds
+	popw %bx
 	popw %ax
 .Lpass_tick:
 	ljmpw *%cs:ChildStartPrevious
 
 	.section .bss.ChildStartHandler, "aw", @nobits
 	.balign 4
-	.globl ChildStartState, ChildStartTerminateSegment, ChildStartTicks, ChildStartPrevious
+	.globl ChildStartState, ChildStartTerminateSegment, ChildStartCurrentPsp, ChildStartTicks, ChildStartPrevious
 ChildStartTicks:
 	.skip 4
 ChildStartPrevious:
+	.skip 4
+ChildStartCurrentPsp:
 	.skip 4
 ChildStartTerminateSegment:
 	.skip 2

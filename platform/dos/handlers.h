@@ -38,14 +38,19 @@ extern realmode::FarPointer CtrlBreakPrevious;
 void CriticalErrorHandler();
 extern uint8_t CriticalErrorCanFail;  // non-zero from DOS 3.1 on
 
-// INT 08h: once the segment word of the INT 22h vector differs from the one
-// saved, which DOS changes when it has loaded a child, takes the BIOS tick
-// count as it stood before this tick; then goes on to the handler it
-// replaced.
+// INT 08h: once a child runs, takes the BIOS tick count as it stood before
+// this tick; then goes on to the handler it replaced. A child runs when the
+// segment word of the INT 22h vector differs from the one saved (DOS points
+// it into this program when it has loaded a child), or when DOS's current
+// program, the word at ChildStartCurrentPsp, is another than this one.
+// DOSBox's own command processor, the child, starts its program from the
+// same place as the one that started this program, so the segment word
+// comes back to the saved one before a tick can see it change.
 void ChildStartHandler();
 enum : uint8_t { ChildStartWatching = 0, ChildStartTaken = 1, ChildStartClosed = 2 };
 extern volatile uint8_t ChildStartState;
 extern volatile uint16_t ChildStartTerminateSegment;
+extern realmode::FarPointer ChildStartCurrentPsp;  // segment 0: DOS keeps it nowhere known
 extern volatile uint32_t ChildStartTicks;
 extern realmode::FarPointer ChildStartPrevious;
 

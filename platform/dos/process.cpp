@@ -18,6 +18,20 @@ struct [[gnu::packed]] ExecBlock {
   realmode::FarPointer secondFcb;
 };
 
+// From DOS 3.0 on, the current program's prefix is the word at offset 10h of
+// DOS's swappable data area (function 5D06h).
+realmode::FarPointer CurrentPspWord() {
+  realmode::Registers registers;
+  registers.ax = 0x3000;
+  realmode::Interrupt(0x21, registers);
+  if (registers.al() < 3) return {};
+  registers = {};
+  registers.ax = 0x5D06;
+  realmode::Interrupt(0x21, registers);
+  if (registers.Carry()) return {};
+  return {uint16_t(registers.si + 0x10), registers.ds};
+}
+
 }  // namespace
 
 uint16_t ResizeOwnBlock(uint16_t paragraphs, uint16_t& largest) {
@@ -41,6 +55,7 @@ int LongestCommandTail() { return 126; }
 // changed is the first tick of the child.
 void WatchChildStart() {
   ChildStartTerminateSegment = realmode::PeekWord(0, 0x22 * 4 + 2);
+  ChildStartCurrentPsp = CurrentPspWord();
   ChildStartState = ChildStartWatching;
   dosvectors::Take(0x08, ChildStartHandler, ChildStartPrevious);
 }
