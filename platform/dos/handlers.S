@@ -32,7 +32,7 @@ BreakKeyHandler:
  * program is compiled code: DS and ES become the program's, ESP loses any
  * upper half, and interrupts come on again, as the end may take a while. */
 	.section .text.CtrlBreakHandler, "ax", @progbits
-	.globl CtrlBreakHandler, EndThroughPreviousCtrlBreak
+	.globl CtrlBreakHandler, EndAsDosEndsACtrlBreak
 CtrlBreakHandler:
 	cmpb $0, %cs:EndingBegun
 	jne .Lignore_break
@@ -52,20 +52,23 @@ CtrlBreakHandler:
 	/* Returning tells DOS to go on with the call as if no Ctrl-C came. */
 	iret
 
-/* The stack as DOS gave it to the handler, with every register, for the
- * handler the program found: it decides how the program ends. */
-EndThroughPreviousCtrlBreak:
+/* The stack as DOS gave it to the handler, with every register, and back
+ * to DOS by RETF with the carry set: DOS ends the program as it ends any on
+ * a Ctrl-C (exit type 1), and the command processor that ran it does what
+ * it does then (in a batch file: asks whether to end it). The handler the
+ * program found is not raised: it may be the parent's INT 20h at its
+ * prefix (DOSBox's), which ends whatever CS names. */
+EndAsDosEndsACtrlBreak:
 	movw %cs:CtrlBreakFrame, %sp
 	movw $0, %cs:CtrlBreakFrame
 	popw %es
 	popw %ds
 	popal
-	ljmpw *%cs:CtrlBreakPrevious
+	stc
+	lretw
 
 	.section .bss.CtrlBreakHandler, "aw", @nobits
-	.globl EndingBegun, CtrlBreakFrame, CtrlBreakPrevious
-CtrlBreakPrevious:
-	.skip 4
+	.globl EndingBegun, CtrlBreakFrame
 CtrlBreakFrame:
 	.skip 2
 EndingBegun:

@@ -20,15 +20,14 @@ void BreakKeyHandler();
 
 // INT 23h: unless the program is already ending, runs DosCtrlBreak (the end
 // of the program through its exit chain) on the program's own stack.
-// EndThroughPreviousCtrlBreak, called from that end, puts the registers DOS
-// gave the handler back and goes on to the handler the program found, which
-// ends the program as any Ctrl-C ends a DOS program.
+// EndAsDosEndsACtrlBreak, called from that end, puts the registers DOS gave
+// the handler back and returns to DOS asking it to end the program, as DOS
+// ends any program on a Ctrl-C: exit type 1 (Ctrl-C), exit code 0.
 void CtrlBreakHandler();
 [[noreturn]] void DosCtrlBreak();
-[[noreturn]] void EndThroughPreviousCtrlBreak();
+[[noreturn]] void EndAsDosEndsACtrlBreak();
 extern volatile uint8_t EndingBegun;      // non-zero: a Ctrl-C is ignored
 extern volatile uint16_t CtrlBreakFrame;  // non-zero while a Ctrl-C ends the program
-extern realmode::FarPointer CtrlBreakPrevious;
 
 // INT 24h: fails the DOS call that met a critical error, so that it returns
 // with the carry set and an error code (13h + the code DOS gives in DI:

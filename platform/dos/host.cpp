@@ -80,7 +80,7 @@ void RestoreConsole() { console::SetCheckBreak(true); }
 
 void Exit(int status) {
   dosvectors::GiveBackAll();
-  if (CtrlBreakFrame != 0) EndThroughPreviousCtrlBreak();
+  if (CtrlBreakFrame != 0) EndAsDosEndsACtrlBreak();
   realmode::Registers registers;
   registers.ax = uint16_t(0x4C00 | uint8_t(status));
   realmode::Interrupt(0x21, registers);

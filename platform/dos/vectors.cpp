@@ -13,6 +13,7 @@ struct TakenVector {
 };
 TakenVector taken[Slots];
 int takenCount = 0;
+realmode::FarPointer ctrlBreakPrevious;
 realmode::FarPointer criticalErrorPrevious;
 
 // Straight from and into the table at 0000:0000, which holds each vector as
@@ -61,7 +62,7 @@ void GiveBackAll() {
 }
 
 void TakeEndVectors() {
-  Take(0x23, CtrlBreakHandler, CtrlBreakPrevious);
+  Take(0x23, CtrlBreakHandler, ctrlBreakPrevious);
   Take(0x24, CriticalErrorHandler, criticalErrorPrevious);
 }
 
