@@ -1,4 +1,4 @@
-// CAPTURE [/1:file] [/2:file] [/M:paragraphs] [/S:offset:file] exitfile program [tail]
+// CAPTURE [/0:-] [/1:file] [/2:file] [/M:paragraphs] [/S:offset:file] exitfile program [tail]
 //
 // Runs program (its full name: DOS load and execute searches no PATH) with
 // the command tail, its standard output (1) and standard error (2) written
@@ -7,7 +7,9 @@
 // " critical error" or " resident" when it did not end normally. DOSBox's
 // command processor has no handle-2 redirection and no way to show an exit
 // code but IF ERRORLEVEL; this does both. (`<` redirects handle 0 for
-// CAPTURE and the program alike.)
+// CAPTURE and the program alike.) A file named - closes the handle for
+// the program instead: /0:-, /1:- and /2:- make its reads or writes there
+// fail with "invalid handle".
 //
 // /M leaves the program only that many 16-byte paragraphs of free memory
 // (CAPTURE takes the rest for the run), for tests of a program given less
@@ -137,7 +139,7 @@ int main(int, char**) {
   for (; word.size() > 3 && word[0] == '/' && word[2] == ':'; word = dostool::NextWord(rest)) {
     const std::string_view value(word.data() + 3, word.size() - 3);
     const char which = word[1];
-    if (which == '1' || which == '2') {
+    if (which == '1' || which == '2' || (which == '0' && value == "-")) {
       redirections[which - '0'].file = value;
     } else if ((which == 'M' || which == 'm') && dostool::ParseHex(value, leaveParagraphs) &&
                leaveParagraphs <= 0xFFFF) {
@@ -145,7 +147,8 @@ int main(int, char**) {
                dostool::ParseHex(std::string_view(value.data(), 4), stackFrom)) {
       stackFile = std::string_view(value.data() + 5, value.size() - 5);
     } else {
-      dostool::Fail(Tool, "a switch is /1:file, /2:file, /M:paragraphs (hex) or /S:offset:file (offset: 4 hex digits)");
+      dostool::Fail(Tool,
+                    "a switch is /0:-, /1:file, /2:file, /M:paragraphs (hex) or /S:offset:file (offset: 4 hex digits)");
     }
   }
   const std::string_view exitFile = word;
@@ -182,9 +185,14 @@ int main(int, char**) {
     }
   }
 
-  for (uint16_t handle = 1; handle <= 2; ++handle) {
+  for (uint16_t handle = 0; handle <= 2; ++handle) {
     Redirection& redirection = redirections[handle];
     if (redirection.file.empty()) continue;
+    if (redirection.file == "-") {
+      redirection.saved = Duplicate(handle);
+      dostool::Close(handle);
+      continue;
+    }
     const int file = dostool::CreateFile(redirection.file);
     if (file < 0) FailWithDosError("cannot create an output file");
     redirection.saved = Duplicate(handle);
@@ -208,7 +216,7 @@ int main(int, char**) {
   const bool ran = Dos(exec);
   const uint16_t execError = exec.ax;
 
-  for (uint16_t handle = 1; handle <= 2; ++handle) {
+  for (uint16_t handle = 0; handle <= 2; ++handle) {
     if (redirections[handle].saved < 0) continue;
     ForceDuplicate(redirections[handle].saved, handle);
     dostool::Close(redirections[handle].saved);
