@@ -1,5 +1,6 @@
 #include "platform/doshandle.h"
 
+#include "platform/dos/failedcall.h"
 #include "platform/dos/realmode.h"
 
 namespace dos {
@@ -13,7 +14,7 @@ uint16_t WriteHandle(int handle, const void* bytes, size_t count) {
   registers.cx = count > 0xFFFF ? 0xFFFF : uint16_t(count);
   registers.dx = realmode::Offset(bytes);
   realmode::Interrupt(0x21, registers);
-  return registers.Carry() ? registers.ax : 0;
+  return registers.Carry() ? dosbackend::ErrorOfFailedCall(registers) : 0;
 }
 
 }  // namespace dos

@@ -1,6 +1,7 @@
 #include "platform/host.h"
 
 #include "platform/doserrortext.h"
+#include "platform/dos/failedcall.h"
 #include "platform/dos/handlers.h"
 #include "platform/dos/realmode.h"
 #include "platform/dos/vectors.h"
@@ -28,7 +29,7 @@ long HandleCall(uint8_t function, int handle, const void* buffer, size_t n) {
   registers.cx = Chunk(n);
   registers.dx = realmode::Offset(buffer);
   realmode::Interrupt(0x21, registers);
-  return registers.Carry() ? -long(registers.ax) : long(registers.ax);
+  return registers.Carry() ? -long(dosbackend::ErrorOfFailedCall(registers)) : long(registers.ax);
 }
 
 }  // namespace
