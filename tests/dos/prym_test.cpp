@@ -129,6 +129,24 @@ const std::vector<Case>& PrymCases() {
        {{"OUT.TXT", "\r\nA\r\n"}, {"SCREEN.TXT", dosrig::Screen({"  Say \"hi\"  "})}},
        {}},
 
+      // What PRYM changes while it waits comes back as it was: a block cursor
+      // stays a block, Ctrl-Break checking found on is on again.
+      {"TheCursorComesBackAsItWas",
+       "PROBE SHAPE 000F CURSOR >BEFORE.TXT\nKEYFEED 1E61\nPRYM >OUT.TXT\nPROBE CURSOR >AFTER.TXT\nPROBE SHAPE 0607\n",
+       {},
+       {{"BEFORE.TXT", "cursor 000F\r\n"}, {"OUT.TXT", "A\r\n"}},
+       {{"BEFORE.TXT", "AFTER.TXT"}}},
+      {"BreakCheckingComesBackAfterAKey",
+       "PROBE SETBREAK 1\nKEYFEED 1E61\nPRYM >OUT.TXT\nPROBE BREAK >BREAK.TXT\nPROBE SETBREAK 0\n",
+       {},
+       {{"OUT.TXT", "A\r\n"}, {"BREAK.TXT", "break checking on\r\n"}},
+       {}},
+      {"BreakCheckingComesBackAfterAnOptionError",
+       "PROBE SETBREAK 1\nPRYM /t:NO >OUT.TXT\nPROBE BREAK >BREAK.TXT\nPROBE SETBREAK 0\n",
+       {},
+       {{"BREAK.TXT", "break checking on\r\n"}},
+       {}},
+
       // Option errors: the message and the hint on the standard output, 1.
       // %% in a batch file is one % for the program.
       OptionError("UnnamedSingleKey", " /k:%%", "/K: Single keys other than alphabetic and numeric must be named"),

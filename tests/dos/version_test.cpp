@@ -29,8 +29,13 @@ const std::string Refusal = dosrig::Screen({"This program requires DOS version 3
 
 const std::vector<Case>& VersionCases() {
   static const std::vector<Case> cases = {
-      UnderVersion("PrymRefusesDos2", "2 11", "PRYM /VERSION >OUT.TXT\nCALL \\LEVEL.BAT LEVEL.TXT\nSCRDUMP SCREEN.TXT\n",
-                   {{"OUT.TXT", ""}, {"LEVEL.TXT", "255\r\n"}, {"SCREEN.TXT", Refusal}}),
+      UnderVersion("PrymRefusesDos2", "2 11",
+                   "PROBE SETBREAK 1\nPRYM /VERSION >OUT.TXT\nCALL \\LEVEL.BAT LEVEL.TXT\nSCRDUMP SCREEN.TXT\n"
+                   "PROBE BREAK >BREAK.TXT\nPROBE SETBREAK 0\n",
+                   {{"OUT.TXT", ""},
+                    {"LEVEL.TXT", "255\r\n"},
+                    {"SCREEN.TXT", Refusal},
+                    {"BREAK.TXT", "break checking on\r\n"}}),
       UnderVersion("FilesaneRefusesDos2", "2 11",
                    "FILESANE <IN.TXT >OUT.TXT\nCALL \\LEVEL.BAT LEVEL.TXT\nSCRDUMP SCREEN.TXT\n",
                    {{"OUT.TXT", ""}, {"LEVEL.TXT", "255\r\n"}, {"SCREEN.TXT", Refusal}}, {{"IN.TXT", "a b\r\n"}}),
