@@ -4,7 +4,7 @@
 //
 // The rig lays out a fresh folder that DOSBox mounts as C:. Its root holds
 // the DOS programs of build-dos (bin/: the suite, tools/: KEYFEED, SCRDUMP,
-// VECDUMP, CAPTURE and PROBE) and LEVEL.BAT; each case has a folder of its
+// VECDUMP, CAPTURE, PROBE and ENDS) and LEVEL.BAT; each case has a folder of its
 // own with its input files and its batch file. DOSBox's [autoexec] runs the
 // cases one after another from a batch file, each in its own folder, and
 // exits; the whole run has a time limit, so a case that hangs fails the

@@ -28,6 +28,13 @@ const std::vector<Case>& KeydrainCases() {
       Drain("TenKeysTypedAheadAreGone", "3B00 1E61 3062 2E63 4800 2D78 1C0D 1071 5000 1970"),
       Drain("AFullBufferIsEmptied", "1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61"),
       Drain("CtrlBreakIsReadLikeAnyKey", "0000 1E61"),
+      // CAPTURE types a half second after the start, when KEYDRAIN has found
+      // the buffer empty and PROBE waits for a key.
+      {"AKeyTypedAfterTheDrainIsLeftForTheNextProgram",
+       "KEYFEED 3B00 3062\nCAPTURE /K:9:1E61 EXIT.TXT Z:\\COMMAND.COM /C DRAIN.BAT\n",
+       {{"DRAIN.BAT", "@ECHO OFF\r\nKEYDRAIN\r\nPROBE WAITING KEYS 1 >KEYS.TXT\r\n"}},
+       {{"KEYS.TXT", "no key waiting\r\n1E61\r\n"}},
+       {}},
       {"ItsArgumentsAreIgnored",
        "KEYFEED 1E61\nKEYDRAIN /? anything >OUT.TXT\nCALL \\LEVEL.BAT LEVEL.TXT\nPROBE WAITING >AFTER.TXT\n",
        {},

@@ -174,6 +174,13 @@ const std::vector<Case>& PrymCases() {
       KeyRun("VersionInSmallLetters", "", " /version", "PRYM003\r\n", 0),
       KeyRun("VersionOnlyAsTheFirstWord", "1E61", " Hello /VERSION", "\r\nA\r\n", 0),
       KeyRun("Help", "", " /t:NO /?", HelpText(), 0),
+      // Three keys typed ahead turn the first page, one typed later the
+      // second (see KeyListPagesOnOneBurstOfKeysEach).
+      {"KeyList",
+       "KEYFEED 1E61 3062 2E63\nCAPTURE /K:4:1C0D /1:OUT.TXT EXIT.TXT \\PRYM.COM /keys\nPROBE WAITING >WAITING.TXT\n",
+       {},
+       {{"EXIT.TXT", "0\r\n"}, {"WAITING.TXT", "no key waiting\r\n"}},
+       {}},
 
       // /set: the root command processor's environment, read back by the
       // batch file that ran PRYM, with SET and as %KEY%.
@@ -211,6 +218,31 @@ const std::vector<Case>& PrymCases() {
        {}},
   };
   return cases;
+}
+
+// The key list with the output redirected: the banner, the three headings
+// (the second and third after the "-More-" of the page before), 58 entry
+// lines.
+TEST(PrymKeyListTest, KeyListPagesOnOneBurstOfKeysEach) {
+  const dosrig::GroupOutcome& outcome = dosrig::RunGroupOnce(PrymCases(), std::chrono::seconds(60));
+  ASSERT_EQ(outcome.failure, "") << "DOSBox's log:\n" << outcome.log;
+  size_t index = 0;
+  while (PrymCases()[index].name != "KeyList") ++index;
+  const std::string* out = dosrig::FindFile(outcome.cases[index].files, "OUT.TXT");
+  ASSERT_NE(out, nullptr);
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t end; (end = out->find("\r\n", at)) != std::string::npos; at = end + 2) lines.push_back(out->substr(at, end - at));
+  lines.push_back(out->substr(at));
+  const std::string heading = "     Name Code     Name Code     Name Code     Name Code";
+  ASSERT_EQ(lines.size(), 1u + 3u + 58u + 1u) << dosrig::Visible(*out);
+  EXPECT_EQ(lines[0], "Prym 0.03  Names the key pressed, for batch files");
+  EXPECT_EQ(lines[1], heading);
+  EXPECT_EQ(lines[2], "       NUL   0     CTRLA  30     CTRLB  48     CTRLC  46");
+  EXPECT_EQ(lines[23], "-More-" + heading);
+  EXPECT_EQ(lines[45], "-More-" + heading);
+  EXPECT_EQ(lines[61], "  CTRLPGUP 132   CTRLINS  82");
+  EXPECT_EQ(lines[62], "");
 }
 
 class PrymTest : public testing::TestWithParam<Case> {};

@@ -1,4 +1,5 @@
-// CAPTURE [/0:-] [/1:file] [/2:file] [/M:paragraphs] [/S:offset:file] exitfile program [tail]
+// CAPTURE [/0:-] [/1:file] [/2:file] [/M:paragraphs] [/S:offset:file] [/K:ticks:keys]
+//         exitfile program [tail]
 //
 // Runs program (its full name: DOS load and execute searches no PATH) with
 // the command tail, its standard output (1) and standard error (2) written
@@ -21,10 +22,22 @@
 // segment still hold it. With the offset at the end of the program's .bss,
 // that is the stack it never reached.
 //
+// /K types keys while the program runs: every `ticks` timer ticks (decimal),
+// when the keyboard buffer is empty, the next key of the list (up to 16
+// keys, each four hex digits as KEYFEED takes them, joined by commas) goes
+// into it.
+//
 // CAPTURE ends with 0 when the program ran, with 1 and a message on the
 // standard error when it could not.
 #include "platform/dos/realmode.h"
 #include "tests/dos/tools/dostool.h"
+
+extern "C" {
+void FeedTickHandler();
+extern uint16_t FeedKeys[16];
+extern volatile uint16_t FeedCount, FeedNext, FeedInterval, FeedCountdown;
+extern realmode::FarPointer FeedPrevious;
+}
 
 namespace {
 
@@ -118,6 +131,37 @@ uint16_t FindChildPrefix(uint16_t from) {
   dostool::Fail(Tool, "cannot find the program's prefix for /S");
 }
 
+// "ticks:key,key,...": false when it is not that.
+bool TakeFeed(std::string_view value) {
+  size_t colon = 0;
+  while (colon < value.size() && value[colon] != ':') ++colon;
+  int64_t ticks;
+  if (colon == value.size() || !dostool::ParseDecimal(std::string_view(value.data(), colon), ticks) || ticks < 1 ||
+      ticks > 0xFFFF) {
+    return false;
+  }
+  FeedInterval = FeedCountdown = static_cast<uint16_t>(ticks);
+  FeedCount = 0;
+  for (size_t at = colon + 1; at < value.size(); at += 5) {
+    uint32_t key;
+    if (FeedCount == 16 || at + 4 > value.size() || !dostool::ParseHex(std::string_view(value.data() + at, 4), key) ||
+        (at + 4 < value.size() && value[at + 4] != ',')) {
+      return false;
+    }
+    FeedKeys[FeedCount] = static_cast<uint16_t>(key);
+    FeedCount = static_cast<uint16_t>(FeedCount + 1);
+  }
+  return FeedCount > 0;
+}
+
+// INT 08h, written with interrupts off so that no tick finds it half done.
+void SetTimerVector(realmode::FarPointer handler) {
+  realmode::DisableInterrupts();
+  realmode::PokeWord(0, 0x08 * 4, handler.offset);
+  realmode::PokeWord(0, 0x08 * 4 + 2, handler.segment);
+  realmode::EnableInterrupts();
+}
+
 uint32_t UntouchedBytes(uint16_t segment, uint16_t from) {
   uint32_t count = 0;
   for (uint32_t offset = from; offset <= 0xFFFF && realmode::PeekByte(segment, static_cast<uint16_t>(offset)) == StackPattern;
@@ -146,9 +190,11 @@ int main(int, char**) {
     } else if ((which == 'S' || which == 's') && value.size() > 5 && value[4] == ':' &&
                dostool::ParseHex(std::string_view(value.data(), 4), stackFrom)) {
       stackFile = std::string_view(value.data() + 5, value.size() - 5);
+    } else if ((which == 'K' || which == 'k') && TakeFeed(value)) {
     } else {
       dostool::Fail(Tool,
-                    "a switch is /0:-, /1:file, /2:file, /M:paragraphs (hex) or /S:offset:file (offset: 4 hex digits)");
+                    "a switch is /0:-, /1:file, /2:file, /M:paragraphs (hex), /S:offset:file (offset: 4 hex digits) "
+                    "or /K:ticks:keys");
     }
   }
   const std::string_view exitFile = word;
@@ -213,8 +259,13 @@ int main(int, char**) {
   exec.ax = 0x4B00;
   exec.dx = realmode::Offset(programPath.c_str());
   exec.bx = realmode::Offset(&block);
+  if (FeedCount > 0) {
+    FeedPrevious = {realmode::PeekWord(0, 0x08 * 4), realmode::PeekWord(0, 0x08 * 4 + 2)};
+    SetTimerVector(realmode::OwnAddress(FeedTickHandler));
+  }
   const bool ran = Dos(exec);
   const uint16_t execError = exec.ax;
+  if (FeedCount > 0) SetTimerVector(FeedPrevious);
 
   for (uint16_t handle = 0; handle <= 2; ++handle) {
     if (redirections[handle].saved < 0) continue;
