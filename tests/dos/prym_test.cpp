@@ -245,6 +245,57 @@ TEST(PrymKeyListTest, KeyListPagesOnOneBurstOfKeysEach) {
   EXPECT_EQ(lines[62], "");
 }
 
+// The root environment block of DOSBox's shell holds 1088 bytes; its
+// strings take 36 of them and its end marker one. Ten variables of 94 bytes
+// each and one of `last` bytes leave 1088 - 36 - 940 - last - 2 free. Each
+// filled block is a DOSBox run of its own: in a block that DOSBox's own SET
+// had emptied again, the same SET lines did not all land a second time.
+std::string FillRoot(const std::string& last) {
+  std::string lines;
+  for (int i = 0; i < 10; ++i) lines += "SET V" + std::to_string(i) + "=" + std::string(90, 'x') + "\n";
+  return lines + "SET " + last + "\n";
+}
+
+std::string FilledStrings() {
+  std::string strings = RootStrings;
+  for (int i = 0; i < 10; ++i) strings += "V" + std::to_string(i) + "=" + std::string(90, 'x') + "\r\n";
+  return strings;
+}
+
+// W of 103 bytes leaves 7: KEY=F10 needs 9 (3 + 1 + 3 and two zero bytes)
+// and does not fit; KEY=X takes the 7 exactly.
+TEST(PrymEnvironmentSpaceTest, AFullEnvironmentIsAnErrorAndAnEntryOfExactlyTheFreeSpaceFits) {
+  const std::string filler = "W=" + std::string(100, 'w');
+  static const std::vector<Case> group = {
+      {"FullThenExact",
+       FillRoot(filler) +
+           "KEYFEED 4400\nPRYM /set:KEY >FULL.TXT\nCALL \\LEVEL.BAT FULLX.TXT\nSET >FULLSET.TXT\n"
+           "KEYFEED 2D78\nPRYM /set:KEY >EXACT.TXT\nCALL \\LEVEL.BAT EXACTX.TXT\nSET >EXACTSET.TXT\n",
+       {},
+       {{"FULL.TXT", "PRYM: Environment full\r\n" + HelpHint},
+        {"FULLX.TXT", "1\r\n"},
+        {"FULLSET.TXT", FilledStrings() + filler + "\r\n"},
+        {"EXACT.TXT", ""},
+        {"EXACTX.TXT", "0\r\n"},
+        {"EXACTSET.TXT", FilledStrings() + filler + "\r\nKEY=X\r\n"}},
+       {}},
+  };
+  dosrig::ExpectCase(group, "FullThenExact");
+}
+
+// RESERVE of 105 bytes leaves 5: it is given up for KEY=X.
+TEST(PrymEnvironmentSpaceTest, ReserveGivesItsRoomUp) {
+  static const std::vector<Case> group = {
+      {"Reserve",
+       FillRoot("RESERVE=" + std::string(96, 'r')) +
+           "KEYFEED 2D78\nPRYM /set:KEY >OUT.TXT\nCALL \\LEVEL.BAT LEVEL.TXT\nSET >SET.TXT\n",
+       {},
+       {{"OUT.TXT", ""}, {"LEVEL.TXT", "0\r\n"}, {"SET.TXT", FilledStrings() + "KEY=X\r\n"}},
+       {}},
+  };
+  dosrig::ExpectCase(group, "Reserve");
+}
+
 class PrymTest : public testing::TestWithParam<Case> {};
 
 TEST_P(PrymTest, LeavesTheExpectedFiles) { dosrig::ExpectCase(PrymCases(), GetParam().name); }
