@@ -248,8 +248,9 @@ TEST(PrymKeyListTest, KeyListPagesOnOneBurstOfKeysEach) {
 // The root environment block of DOSBox's shell holds 1088 bytes; its
 // strings take 36 of them and its end marker one. Ten variables of 94 bytes
 // each and one of `last` bytes leave 1088 - 36 - 940 - last - 2 free. Each
-// filled block is a DOSBox run of its own: in a block that DOSBox's own SET
-// had emptied again, the same SET lines did not all land a second time.
+// filled block is a DOSBox run of its own: DOSBox's own SET refuses every
+// change of a nearly full block, a deletion too, so it cannot be emptied
+// again for the next case.
 std::string FillRoot(const std::string& last) {
   std::string lines;
   for (int i = 0; i < 10; ++i) lines += "SET V" + std::to_string(i) + "=" + std::string(90, 'x') + "\n";
