@@ -9,8 +9,8 @@
 # make fuzz   fuzzes the command-line parsers with clang's libFuzzer (FUZZ_SECONDS)
 # make windows       cross-compiles the programs for Windows into build-windows/bin/
 # make test-windows  runs the end-to-end tests on those programs under Wine
-# make dos           builds the DOS run-time and the DOS test tools into build-dos/
-#                    (the DOS programs join once the platform layer has a DOS backend)
+# make dos           builds the DOS programs (PRYM.COM, ...) into build-dos/bin/ and
+#                    the DOS test tools into build-dos/tools/
 # make test-dos      installs what is missing, builds, runs the DOS tests in DOSBox
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS := $(shell nproc 2>/dev/null || echo 2)

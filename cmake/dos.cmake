@@ -22,6 +22,8 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 #   ABI asks for and nothing here needs.
 # -fno-delete-null-pointer-checks: offset 0 is the program segment prefix, a
 #   valid address, not a trap.
+# -DDOS_REAL_MODE: for the few choices of the code above the platform layer
+#   that the 64 KB segment makes (platform/textstream.h).
 # -fno-c++-static-destructors and -fno-threadsafe-statics: a program ends
 #   through INT 21h 4Ch without running static destructors, and has one
 #   thread; so no __cxa_atexit and no guard calls.
@@ -32,7 +34,7 @@ set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -mregparm=3 -mstack-alignment=4 -ffreestanding -fno-exceptions -fno-rtti \
 -fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables -fno-unwind-tables \
 -ffunction-sections -fdata-sections -fno-delete-null-pointer-checks \
--fno-c++-static-destructors -fno-threadsafe-statics")
+-fno-c++-static-destructors -fno-threadsafe-statics -DDOS_REAL_MODE")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 # Size, not speed: the whole program lives in 64 KB (MinSizeRel: -Os).
 set(CMAKE_BUILD_TYPE MinSizeRel CACHE STRING "The DOS build is for size")

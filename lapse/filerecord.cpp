@@ -2,6 +2,7 @@
 
 #include "lapse/fatalexit.h"
 #include "lapse/messages.h"
+#include "platform/doserrortext.h"
 #include "platform/doshandle.h"
 #include "platform/textconventions.h"
 

@@ -147,6 +147,7 @@ void WriteReport() {
 int main(int argc, char** argv) {
   StartProgram(argc, argv);
   if (dos::GetVersion().major < 2) FatalExit("Incorrect DOS version.");
+  InstallTickWatcher();
   AssignFile(StdOutRecord, "CON");
   AssignFile(StdErrRecord, "CON");
   StartDate = dos::GetDate();

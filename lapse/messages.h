@@ -1,6 +1,5 @@
 #pragma once
-// The builder of error report lines, filled from templates with "@" stops,
-// and the texts of the DOS error codes.
+// The builder of error report lines, filled from templates with "@" stops.
 #include <cstdint>
 #include <string_view>
 
@@ -42,6 +41,3 @@ void AppendHexDigit(uint8_t value);
 // adds the line end (CR LF; LF in Unix text) in a second write.
 void FlushMessage();
 void FlushMessageLine();
-
-// The text of a DOS error code; empty for 14, for 32 and above, and for 0.
-std::string_view DosErrorText(uint16_t code);

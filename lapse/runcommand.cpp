@@ -3,6 +3,7 @@
 #include "lapse/fatalexit.h"
 #include "platform/bios.h"
 #include "platform/process.h"
+#include "platform/runtime.h"
 
 uint32_t StartTicks = 0;
 bool StartTaken = false;
@@ -12,6 +13,7 @@ namespace {
 
 constexpr uint16_t NotEnoughMemory = 8;
 constexpr uint16_t AllMemory = 0xF000;
+ExitProcedure savedExitProc = nullptr;
 
 struct ExecFailure {
   uint16_t code;
@@ -28,12 +30,6 @@ const char* ExecFailureText(uint16_t code) {
     if (failure.code == code) return failure.message;
   }
   return "Exec failure";
-}
-
-void TickWatcher() {
-  if (StartTaken) return;
-  StartTicks = bios::TickCount();
-  StartTaken = true;
 }
 
 void ShrinkMemory() {
@@ -53,11 +49,27 @@ void RegrowMemory() {
 
 }  // namespace
 
+void InstallTickWatcher() {
+  process::WatchChildStart();
+  savedExitProc = ExitProc;
+  ExitProc = RemoveTickWatcher;
+}
+
+void RemoveTickWatcher() {
+  process::StopWatchingChildStart();
+  ExitProc = savedExitProc;
+}
+
 void RunCommand(CountedString& commandLine, const CountedString& comspecText) {
+  // A command cut short would run as something else than typed.
+  if (commandLine.Length() > process::LongestCommandTail()) FatalExit("Command line too long: nothing run");
   ShrinkMemory();
   commandLine.Chars()[commandLine.Length()] = '\r';  // the end of a DOS command tail
-  uint16_t result = process::LoadAndExecute(comspecText.Chars(), commandLine.CountedBytes(), TickWatcher);
+  uint16_t result = process::LoadAndExecute(comspecText.Chars(), commandLine.CountedBytes());
+  StartTaken = process::ChildStartStamp(StartTicks);
   RegrowMemory();
   if (result != 0) FatalExit(ExecFailureText(result));
   FinishTicks = bios::TickCount();
+  // It ran for less than a tick, so its start is its finish.
+  if (!StartTaken) StartTicks = FinishTicks;
 }

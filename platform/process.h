@@ -11,13 +11,27 @@ namespace process {
 // give. The host gives each process its memory itself: every resize succeeds.
 uint16_t ResizeOwnBlock(uint16_t paragraphs, uint16_t& largest);
 
+// The most characters a child's command tail may hold: 126 on DOS, where
+// the tail, its count byte and its CR fill PSP:80h to FFh; 255 on a host.
+int LongestCommandTail();
+
 // The paragraphs from the program prefix up to and including the first one
 // after the program image: what the program keeps while a child runs. On the
 // host only the prefix is mapped there, 10h paragraphs.
 uint16_t ProgramImageParagraphs();
 
-// Called once, the moment the child program has been loaded and started.
-using StartedNotice = void (*)();
+// The start stamp of a child program: the BIOS tick count (bios.h) at the
+// first timer tick after the child has been loaded, so that its own load is
+// not timed. The watch for it begins at WatchChildStart, early in the
+// program, and must end at every end of the program with
+// StopWatchingChildStart.
+void WatchChildStart();
+void StopWatchingChildStart();
+
+// After LoadAndExecute: whether the child was stamped while it ran, and the
+// stamp. A child that returns before the first tick after its load has
+// none. A host stamps its child when it has started it.
+bool ChildStartStamp(uint32_t& ticks);
 
 // Function 4B00h: loads the program named by the zero-terminated path and
 // runs it with the command tail (a count byte, then the characters), with
@@ -31,16 +45,14 @@ using StartedNotice = void (*)();
 // beginning with "/c " reaches it as a POSIX shell's -c and the command
 // after "/c " (after "--" when the command begins with - or +, so that the
 // shell takes it as the command); any other non-empty tail as one
-// argument. `started` is called once the host has executed the program
-// (posix_spawn returns after the exec). While the child runs, SIGINT and
-// SIGQUIT are ignored by this program, as system() does, so that Ctrl+C
-// ends the child and not the program waiting for it; the child gets them
-// as this program found them.
+// argument. While the child runs, SIGINT and SIGQUIT are ignored by this
+// program, as system() does, so that Ctrl+C ends the child and not the
+// program waiting for it; the child gets them as this program found them.
 //
 // On Windows the child's command line is the path in double quotes, a blank
 // and the tail as it stands, so that "/c " and the command reach the
-// command processor as typed; `started` is called once the process has been
-// created. While the child runs, Ctrl+C and Ctrl+Break are left to it.
-uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail, StartedNotice started);
+// command processor as typed. While the child runs, Ctrl+C and Ctrl+Break
+// are left to it.
+uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail);
 
 }  // namespace process

@@ -12,8 +12,13 @@
 #include "platform/widecompares.h"
 
 // The buffer of a standard stream that moves a whole input: large files
-// pass with few calls to the host.
+// pass with few calls to the host. A real-mode DOS program holds its code,
+// its data and two of them in one 64 KB segment: there they are smaller.
+#ifdef DOS_REAL_MODE
+constexpr size_t StreamBufferSize = 16384;
+#else
 constexpr size_t StreamBufferSize = 30720;
+#endif
 
 // The most bytes of a line that an input stream hands out: 255 characters,
 // each up to 4 bytes where the streams carry UTF-8.

@@ -1,13 +1,15 @@
-/* A DOS .COM program: one 64 KB segment that CS, DS, ES and SS all point
- * at, the program segment prefix in its first 100h bytes. DOS loads the file
- * at offset 100h and jumps there, so the start-up code (section .text.crt0,
- * platform/dos/crt0.S) comes first. The file holds code, constants and data;
- * .bss follows the image in memory, unwritten (crt0 clears it), and the
- * stack grows down from the top of the segment towards it.
+/* A DOS .COM program: one segment of at most 64 KB that CS, DS, ES and SS
+ * all point at, the program segment prefix in its first 100h bytes. DOS
+ * loads the file at offset 100h and jumps there, so the start-up code
+ * (section .text.crt0, platform/dos/crt0.S) comes first. The file holds
+ * code, constants and data; .bss follows the image in memory, unwritten
+ * (crt0 clears it), and the stack follows .bss, growing down towards it.
+ * The program is then all in its first __program_paragraphs paragraphs: what
+ * crt0 asks of DOS, and all LAPSE keeps while its child runs.
  *
  * The program says how much stack it needs (__stack_size, given with
  * --defsym by the build); the link fails when the image, .bss and that stack
- * do not fit below the stack's top. */
+ * do not fit the segment. */
 /* Linked as ELF, for ld's garbage collection of unused sections (which it
  * does for ELF output only) and for a file with symbols to disassemble;
  * objcopy then makes the flat image of it. */
@@ -16,10 +18,6 @@ OUTPUT_ARCH(i386)
 ENTRY(_start)
 /* crt0 sits in the run-time's archive, which nothing else refers to. */
 EXTERN(_start)
-
-/* The first stack slot crt0 uses; the bytes above it stay unused so that
- * 32-bit arithmetic on ESP never leaves the segment. */
-__stack_top = 0xFFF0;
 
 SECTIONS
 {
@@ -54,8 +52,13 @@ SECTIONS
     __bss_end = .;
   }
 
-  ASSERT(__bss_end + __stack_size <= __stack_top,
+  /* The first stack slot crt0 uses is just below __stack_top. The last
+   * paragraph of the segment stays unused, so that 32-bit arithmetic on ESP
+   * never leaves the segment. */
+  __stack_top = ALIGN(__bss_end + __stack_size, 16);
+  ASSERT(__stack_top <= 0xFFF0,
          "the program does not fit its 64 KB segment: code, data, .bss and the stack it needs are too large")
+  __program_paragraphs = __stack_top / 16;
 
   /* Nothing of these reaches a flat image. */
   /DISCARD/ : {

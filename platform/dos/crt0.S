@@ -1,13 +1,14 @@
 /* Start-up of a DOS .COM program, the first bytes of the image (offset 100h).
  *
  * DOS enters here with CS = DS = ES = SS = the program segment prefix and
- * gives the program the largest free memory block. The program needs the
- * whole 64 KB segment, its stack at the top: with less, it says so on the
- * standard error and ends with exit code 255 before any of its code runs.
- * Otherwise the stack moves to the top of the segment, .bss is cleared (DOS
- * leaves there what the last program left), the static constructors run,
- * and main(0, nullptr) is called: on DOS the command tail is read from
- * PSP:80h, not from arguments. Its result is the exit code of INT 21h 4Ch.
+ * gives the program the largest free memory block. The program needs its
+ * image, .bss and stack (__program_paragraphs, platform/dos/com.ld): with
+ * less, it says so on the standard error and ends with exit code 255 before
+ * any of its code runs. Otherwise the stack moves to its place after .bss,
+ * .bss is cleared (DOS leaves there what the last program left), the static
+ * constructors run, and main(0, nullptr) is called: on DOS the command tail
+ * is read from PSP:80h, not from arguments. Its result is the exit code of
+ * INT 21h 4Ch.
  * Static destructors never run (the build makes the compiler register
  * none); whatever must be undone at the end goes through the program's own
  * exit chain.
@@ -16,7 +17,7 @@
  * return addresses (calll/retl), arguments come in EAX, EDX, ECX
  * (-mregparm=3), and ESP is used in 32-bit address arithmetic, so its upper
  * half must be zero and it must never wrap below 0: the stack starts at
- * __stack_top, a little below 10000h. */
+ * __stack_top, at most FFF0h. */
 	.code16
 	.section .text.crt0, "ax", @progbits
 	.globl _start
@@ -25,7 +26,7 @@ _start:
 	movw 0x02, %ax
 	movw %cs, %bx
 	subw %bx, %ax
-	cmpw $0x1000, %ax
+	cmpw $__program_paragraphs, %ax
 	jb .Lno_room
 
 	movl $__stack_top, %esp
@@ -65,5 +66,5 @@ _start:
 	int $0x21
 
 .Lno_room_text:
-	.ascii "Not enough memory: this program needs 64 KB.\r\n"
+	.ascii "Not enough memory for this program.\r\n"
 .Lno_room_text_end:

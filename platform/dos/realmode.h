@@ -119,5 +119,13 @@ inline void OutByte(uint16_t port, uint8_t value) {
 // stores of data a handler shares across them.
 inline void DisableInterrupts() { asm volatile("cli" : : : "memory"); }
 inline void EnableInterrupts() { asm volatile("sti" : : : "memory"); }
+// CLI for code that may already run with interrupts off: the flags to put
+// back afterwards, which turn them on again only if they were.
+inline uint16_t SaveFlagsAndDisableInterrupts() {
+  uint16_t flags;
+  asm volatile("pushfw\n\tpopw %0\n\tcli" : "=r"(flags) : : "memory");
+  return flags;
+}
+inline void RestoreFlags(uint16_t flags) { asm volatile("pushw %0\n\tpopfw" : : "r"(flags) : "memory", "cc"); }
 
 }  // namespace realmode

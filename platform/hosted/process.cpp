@@ -11,4 +11,6 @@ uint16_t ResizeOwnBlock(uint16_t, uint16_t& largest) {
 
 uint16_t ProgramImageParagraphs() { return 0x10; }
 
+int LongestCommandTail() { return 255; }
+
 }  // namespace process

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/hosted/childstart.h"
 #include "platform/hosted/doserrors.h"
 
 extern char** environ;
@@ -45,7 +46,7 @@ class IgnoredInterrupts {
 
 }  // namespace
 
-uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail, StartedNotice started) {
+uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail) {
   char tail[256];
   size_t length = commandTail[0];
   std::memcpy(tail, commandTail + 1, length);
@@ -75,7 +76,7 @@ uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail, Started
   int error = posix_spawn(&child, program, nullptr, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   if (error != 0) return hosted::DosErrorOf(error);
-  started();
+  hosted::StampChildStart();
   int status;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }

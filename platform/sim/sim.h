@@ -93,7 +93,8 @@ namespace sim {
 // Child programs. Resizes of the program's own block are answered in the
 // order queued (success once none is left) and recorded; the next load and
 // execute gives the error code set, and when that is 0 the child starts at
-// the clock's present tick and runs for the ticks set.
+// the clock's present tick and runs for the ticks set: while the child's
+// start is watched, it is stamped with that tick, unless it runs none.
 struct ResizeAnswer {
   uint16_t error;
   uint16_t largest;  // told with error 8
@@ -107,5 +108,8 @@ struct ExecCall {
   std::string tail;      // its command tail: count byte, characters, CR
 };
 ExecCall LastExec();
+bool ChildStartWatched();
+// The longest command tail a child takes: 255 unless set (126: DOS's).
+void SetLongestCommandTail(int characters);
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/hosted/childstart.h"
 #include "platform/windows/winconsole.h"
 
 namespace process {
@@ -22,7 +23,7 @@ BOOL WINAPI KeepInterruptsForTheChild(DWORD event) {
 
 // The path comes in the OEM code page, as the environment block holds it;
 // the tail in the code page the command tail was typed in.
-uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail, StartedNotice started) {
+uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail) {
   constexpr uint16_t FileNotFound = 2;
   std::wstring path = windows::FromCodePage(CP_OEMCP, program, std::strlen(program));
   if (path.empty()) return FileNotFound;
@@ -43,7 +44,7 @@ uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail, Started
     SetConsoleCtrlHandler(KeepInterruptsForTheChild, FALSE);
     return windows::DosErrorOf(error);
   }
-  started();
+  hosted::StampChildStart();
   WaitForSingleObject(child.hProcess, INFINITE);
   SetConsoleCtrlHandler(KeepInterruptsForTheChild, FALSE);
   CloseHandle(child.hThread);

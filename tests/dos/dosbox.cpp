@@ -163,18 +163,34 @@ Files FolderFiles(const fs::path& folder) {
   return files;
 }
 
-const std::string* Find(const Files& files, const std::string& name) {
+}  // namespace
+
+const std::string* FindFile(const Files& files, const std::string& name) {
   for (const auto& [fileName, bytes] : files) {
     if (fileName == Upper(name)) return &bytes;
   }
   return nullptr;
 }
 
-}  // namespace
+std::string BuildDir() { return Environment("DOS_BUILD_DIR", DOS_BUILD_DIR); }
+
+unsigned long ElfSymbol(const std::string& elf, const std::string& name) {
+  FILE* pipe = popen(("nm " + elf + " 2>/dev/null").c_str(), "r");
+  unsigned long value = 0;
+  char line[256];
+  while (pipe != nullptr && fgets(line, sizeof line, pipe) != nullptr) {
+    char symbol[200];
+    unsigned long address;
+    char type;
+    if (sscanf(line, "%lx %c %199s", &address, &type, symbol) == 3 && name == symbol) value = address;
+  }
+  if (pipe != nullptr) pclose(pipe);
+  return value;
+}
 
 GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit) {
   GroupOutcome outcome;
-  const fs::path build = Environment("DOS_BUILD_DIR", DOS_BUILD_DIR);
+  const fs::path build = BuildDir();
   if (!fs::exists(build / "tools" / "PROBE.COM")) {
     outcome.failure = "no DOS tools in " + (build / "tools").string() + ": make dos builds them";
     return outcome;
@@ -229,11 +245,15 @@ GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit
   return outcome;
 }
 
-void ExpectCase(const std::vector<Case>& group, const std::string& name, std::chrono::seconds limit) {
+const GroupOutcome& RunGroupOnce(const std::vector<Case>& cases, std::chrono::seconds limit) {
   static std::map<const std::vector<Case>*, GroupOutcome> outcomes;
-  auto found = outcomes.find(&group);
-  if (found == outcomes.end()) found = outcomes.emplace(&group, RunGroup(group, limit)).first;
-  const GroupOutcome& outcome = found->second;
+  auto found = outcomes.find(&cases);
+  if (found == outcomes.end()) found = outcomes.emplace(&cases, RunGroup(cases, limit)).first;
+  return found->second;
+}
+
+void ExpectCase(const std::vector<Case>& group, const std::string& name, std::chrono::seconds limit) {
+  const GroupOutcome& outcome = RunGroupOnce(group, limit);
 
   const auto index = static_cast<size_t>(
       std::find_if(group.begin(), group.end(), [&](const Case& c) { return c.name == name; }) - group.begin());
@@ -245,7 +265,7 @@ void ExpectCase(const std::vector<Case>& group, const std::string& name, std::ch
   std::string present;
   for (const auto& [file, bytes] : result.files) present += " " + file;
   for (const auto& [file, bytes] : group[index].expected) {
-    const std::string* actual = Find(result.files, file);
+    const std::string* actual = FindFile(result.files, file);
     if (actual == nullptr) {
       ADD_FAILURE() << file << " was not written; the case's folder holds" << present;
       continue;
@@ -253,8 +273,8 @@ void ExpectCase(const std::vector<Case>& group, const std::string& name, std::ch
     EXPECT_EQ(Visible(*actual), Visible(bytes)) << "in " << file;
   }
   for (const auto& [first, second] : group[index].same) {
-    const std::string* a = Find(result.files, first);
-    const std::string* b = Find(result.files, second);
+    const std::string* a = FindFile(result.files, first);
+    const std::string* b = FindFile(result.files, second);
     if (a == nullptr || b == nullptr) {
       ADD_FAILURE() << first << " or " << second << " was not written; the case's folder holds" << present;
       continue;

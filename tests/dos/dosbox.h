@@ -4,7 +4,7 @@
 //
 // The rig lays out a fresh folder that DOSBox mounts as C:. Its root holds
 // the DOS programs of build-dos (bin/: the suite, tools/: KEYFEED, SCRDUMP,
-// VECDUMP, CAPTURE and PROBE) and LEVEL.BAT; each case has a folder of its
+// VECDUMP, CAPTURE, PROBE and ENDS) and LEVEL.BAT; each case has a folder of its
 // own with its input files and its batch file. DOSBox's [autoexec] runs the
 // cases one after another from a batch file, each in its own folder, and
 // exits; the whole run has a time limit, so a case that hangs fails the
@@ -58,12 +58,27 @@ struct GroupOutcome {
 // Runs the cases in one DOSBox run, which must end within limit.
 GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit);
 
+// The outcome of the group: run on the first call for that group, kept for
+// the later calls.
+const GroupOutcome& RunGroupOnce(const std::vector<Case>& cases, std::chrono::seconds limit);
+
+// The bytes of the file of that name among files; nullptr when it is missing.
+const std::string* FindFile(const Files& files, const std::string& name);
+
 // For a test of one case of a group: runs the whole group on the first call
 // for that group (a later call finds the outcome kept) and checks the case:
 // the group ran, the case finished, each expected file holds exactly its
 // bytes, each pair of same files matches.
 void ExpectCase(const std::vector<Case>& group, const std::string& name,
                 std::chrono::seconds limit = std::chrono::seconds(60));
+
+// The folder of the DOS build: DOS_BUILD_DIR, else build-dos of the source tree.
+std::string BuildDir();
+
+// The value of a symbol of an ELF file the DOS build linked (a program's
+// PROGRAM.COM.elf beside PROGRAM.COM), such as the linker script's
+// __program_paragraphs; 0 when the file or the symbol is missing.
+unsigned long ElfSymbol(const std::string& elf, const std::string& name);
 
 // A text screen as SCRDUMP writes it: the rows given (the rest blank), each
 // padded with blanks to the width and ended by CR LF.

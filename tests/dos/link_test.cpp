@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/dos/dosbox.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,15 +21,10 @@ struct Link {
   std::string output;
 };
 
-std::string BuildDir() {
-  const char* dir = std::getenv("DOS_BUILD_DIR");
-  return dir != nullptr && *dir != '\0' ? dir : DOS_BUILD_DIR;
-}
-
 Link LinkStartupWithStack(unsigned long stack, const std::string& elf) {
   const std::string command = "ld -m elf_i386 -T " DOS_SOURCE_DIR "/platform/dos/com.ld --gc-sections "
                               "--no-warn-rwx-segments -z noexecstack --defsym=_Z4mainiPPc=0x100 "
-                              "--defsym=__stack_size=" + std::to_string(stack) + " " + BuildDir() +
+                              "--defsym=__stack_size=" + std::to_string(stack) + " " + dosrig::BuildDir() +
                               "/platform/dos/libdos_runtime.a -o " + elf + " 2>&1";
   Link link{-1, ""};
   FILE* pipe = popen(command.c_str(), "r");
@@ -39,32 +36,21 @@ Link LinkStartupWithStack(unsigned long stack, const std::string& elf) {
   return link;
 }
 
-unsigned long Symbol(const std::string& elf, const std::string& name) {
-  FILE* pipe = popen(("nm " + elf).c_str(), "r");
-  unsigned long value = 0;
-  char line[256];
-  while (pipe != nullptr && fgets(line, sizeof line, pipe) != nullptr) {
-    char symbol[200];
-    unsigned long address;
-    char type;
-    if (sscanf(line, "%lx %c %199s", &address, &type, symbol) == 3 && name == symbol) value = address;
-  }
-  if (pipe != nullptr) pclose(pipe);
-  return value;
-}
-
-TEST(DosLinkTest, TheLinkFailsWhenTheStackNoLongerFitsBelowTheTop) {
+// The stack follows .bss, its top on a paragraph, and the program's
+// paragraphs reach to that top; the last paragraph of the segment stays free.
+TEST(DosLinkTest, TheStackFollowsBssAndTheLinkFailsWhenItNoLongerFits) {
   const std::string elf = (fs::temp_directory_path() / ("doslink-" + std::to_string(getpid()) + ".elf")).string();
   const Link small = LinkStartupWithStack(256, elf);
   ASSERT_EQ(small.status, 0) << small.output;
-  const unsigned long bssEnd = Symbol(elf, "__bss_end");
-  const unsigned long top = Symbol(elf, "__stack_top");
+  const unsigned long bssEnd = dosrig::ElfSymbol(elf, "__bss_end");
   ASSERT_GT(bssEnd, 0x100u);
-  ASSERT_EQ(top, 0xFFF0u);
+  EXPECT_EQ(dosrig::ElfSymbol(elf, "__stack_top"), (bssEnd + 256 + 15) / 16 * 16);
+  EXPECT_EQ(dosrig::ElfSymbol(elf, "__program_paragraphs"), (bssEnd + 256 + 15) / 16);
 
-  const Link fits = LinkStartupWithStack(top - bssEnd, elf);
+  const Link fits = LinkStartupWithStack(0xFFF0 - bssEnd, elf);
   EXPECT_EQ(fits.status, 0) << fits.output;
-  const Link tooLarge = LinkStartupWithStack(top - bssEnd + 1, elf);
+  EXPECT_EQ(dosrig::ElfSymbol(elf, "__stack_top"), 0xFFF0u);
+  const Link tooLarge = LinkStartupWithStack(0xFFF0 - bssEnd + 1, elf);
   EXPECT_NE(tooLarge.status, 0);
   EXPECT_NE(tooLarge.output.find("the program does not fit its 64 KB segment"), std::string::npos) << tooLarge.output;
   fs::remove(elf);

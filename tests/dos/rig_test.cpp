@@ -7,10 +7,11 @@
 // files it must leave (and pairs that must match). All rows of a table run
 // in one DOSBox run; a new group is a table of its own and a TEST_P suite
 // over it, as RigTest is (the suite's programs are in C:\ beside the tools,
-// as PRYM.COM and the like, once make dos builds them).
+// as PRYM.COM and the like).
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
@@ -77,6 +78,29 @@ Case LevelCase() {
   return c;
 }
 
+// /M leaves the program one paragraph less than the linker script says it
+// needs, then enough (the child's environment block takes a few more).
+Case ProgramMemoryCase() {
+  const unsigned long need =
+      dosrig::ElfSymbol(dosrig::BuildDir() + "/tools/PROBE.COM.elf", "__program_paragraphs");
+  auto hex = [](unsigned long paragraphs) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%lX", paragraphs);
+    return std::string(digits);
+  };
+  return {"StartupRefusesLessMemoryThanTheProgramNeeds",
+          "CAPTURE /M:" + hex(need - 1) + " /1:SMALL.TXT /2:SMALLERR.TXT SMALLX.TXT \\PROBE.COM OUT ran\n"
+          "CAPTURE /M:" + hex(need + 0x20) + " /1:ENOUGH.TXT /2:ENOUGERR.TXT ENOUGHX.TXT \\PROBE.COM OUT ran\n",
+          {},
+          {{"SMALL.TXT", ""},
+           {"SMALLERR.TXT", "Not enough memory for this program.\r\n"},
+           {"SMALLX.TXT", "255\r\n"},
+           {"ENOUGH.TXT", "ran\r\n"},
+           {"ENOUGERR.TXT", ""},
+           {"ENOUGHX.TXT", "0\r\n"}},
+          {}};
+}
+
 const std::string SixteenKeys = "1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61 1E61";
 
 std::string Repeated(const std::string& line, int count) {
@@ -117,24 +141,13 @@ const std::vector<Case>& RigCases() {
       // DIRTY leaves A5h bytes where the next PROBE's .bss lies; the static
       // object's constructor counts into .bss, so a clear after the
       // constructors would show as 0 constructions.
-      {"StartupClearsBssThenRunsConstructorsWithTheStackAtTheTop",
+      {"StartupClearsBssThenRunsConstructorsWithTheStackAfterBss",
        "PROBE DIRTY\nPROBE STATE >STATE.TXT\n",
        {},
        {{"STATE.TXT",
-         "constructed 1 time(s) in this segment\r\n.bss: 0 non-zero bytes\r\nstack: at the top of the segment\r\n"}},
+         "constructed 1 time(s) in this segment\r\n.bss: 0 non-zero bytes\r\nstack: after .bss\r\n"}},
        {}},
-      // /M leaves the program less than its 64 KB segment, then more.
-      {"StartupRefusesLessThanTheWholeSegment",
-       "CAPTURE /M:800 /1:SMALL.TXT /2:SMALLERR.TXT SMALLX.TXT \\PROBE.COM OUT ran\n"
-       "CAPTURE /M:1100 /1:ENOUGH.TXT /2:ENOUGERR.TXT ENOUGHX.TXT \\PROBE.COM OUT ran\n",
-       {},
-       {{"SMALL.TXT", ""},
-        {"SMALLERR.TXT", "Not enough memory: this program needs 64 KB.\r\n"},
-        {"SMALLX.TXT", "255\r\n"},
-        {"ENOUGH.TXT", "ran\r\n"},
-        {"ENOUGERR.TXT", ""},
-        {"ENOUGHX.TXT", "0\r\n"}},
-       {}},
+      ProgramMemoryCase(),
       DivisionCase(),
       {"MemmoveCopiesOverlappingBytesBothWays",
        "PROBE MOVE >MOVE.TXT\n",

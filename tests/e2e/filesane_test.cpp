@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "tests/e2e/harness.h"
+#include "tests/filtercases.h"
 
 namespace {
 
@@ -12,33 +13,11 @@ e2e::Result Filesane(const std::string& input, const std::vector<std::string>& a
   return e2e::Run(e2e::Program("filesane"), args, options);
 }
 
-TEST(FilesaneTest, ConvertsEachLineToAShortName) {
-  e2e::Result r = Filesane(
-      "Hello World\r\nreadme.txt\r\nabcdefghijkl\r\n12345678901\r\na.b\r\nmy file\r\n\r\n\t\r\n"
-      "my\\dos\\x.bat\r\ngames\\space.exe\r\nReport 12/31/96\r\nab cd ef gh ij\r\n");
-  EXPECT_EQ(r.out,
-            "HLL_WRLD\r\nREDM~TXT\r\nABCDFGHJ\r\n12345678\r\nA~B\r\nMY_FILE\r\n\r\n&\r\n"
-            "MY#D#X~B\r\nGMS#SP~E\r\nR12%31%9\r\nAB_CDEGI\r\n");
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 0);
-}
-
-TEST(FilesaneTest, ReadsLinesByTheDosRules) {
-  struct {
-    const char* name;
-    std::string input, output;
-  } cases[] = {
-      {"empty input", "", ""},
-      {"last line without end", "a\r\nlast", "A\r\nLAST\r\n"},
-      {"CR alone", "ab\rcd\r", "AB\r\nCD\r\n"},
-      {"LF is a character", "a\nb\r\n", "A&B\r\n"},
-      {"1Ah ends the input", "one\r\ntw\x1a" "three\r\n", "ONE\r\nTW\r\n"},
-      {"a long line is cut first", std::string(300, 'b') + "\r\nx\r\n", "BBBBBBBB\r\nX\r\n"},
-      {"code page 437 bytes pass", "\x82t\xff\r\n", "\x82T_\r\n"},
-  };
-  for (const auto& c : cases) {
-    e2e::Result r = Filesane(c.input);
+TEST(FilesaneTest, ConvertsEachLineByTheDosRules) {
+  for (const filtercases::FilterCase& c : filtercases::FilesaneFilters()) {
+    e2e::Result r = Filesane(c.input, c.args);
     EXPECT_EQ(r.out, c.output) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
   }
 }
@@ -81,15 +60,8 @@ TEST(FilesaneTest, ReadsAndWritesUnixTextWhenAsked) {
 
 TEST(FilesaneTest, HelpOnlyForTheFirstWord) {
   e2e::Result help = Filesane("ignored\r\n", {"/?", "more"});
-  EXPECT_EQ(help.out.substr(0, 14), "FILESANE v0.01");
-  EXPECT_NE(help.out.find("\r\nConverts standard input string to valid file name\r\n"
-                          "and writes the result to the standard output.\r\n"),
-            std::string::npos);
-  EXPECT_EQ(std::count(help.out.begin(), help.out.end(), '\n'), 3);
+  EXPECT_EQ(help.out, filtercases::FilesaneHelp);
   EXPECT_EQ(help.status, 0);
-
-  e2e::Result converted = Filesane("x y\r\n", {"first", "/?"});
-  EXPECT_EQ(converted.out, "X_Y\r\n");
 }
 
 TEST(FilesaneTest, WriteErrorIsNeverSuccess) {

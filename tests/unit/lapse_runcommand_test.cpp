@@ -5,6 +5,7 @@
 #include "lapse/runcommand.h"
 #include "platform/bios.h"
 #include "platform/process.h"
+#include "platform/runtime.h"
 #include "platform/sim/sim.h"
 
 namespace {
@@ -20,7 +21,10 @@ class RunCommandTest : public ::testing::Test {
     CopyAsciiz("C:\\COMMAND.COM", comspec);
   }
   int Run() {
-    return sim::Run([this] { RunCommand(commandLine, comspec); });
+    return sim::Run([this] {
+      InstallTickWatcher();
+      RunCommand(commandLine, comspec);
+    });
   }
   CountedString commandLine{255};
   CountedString comspec{255};
@@ -39,6 +43,39 @@ TEST_F(RunCommandTest, RunsTheCommandProcessorAndStampsStartAndFinish) {
   EXPECT_EQ(FinishTicks, before + 20);
   EXPECT_EQ(sim::ResizeRequests(), (std::vector<uint16_t>{process::ProgramImageParagraphs(), 0xF000}));
   EXPECT_EQ(sim::HandleOutput(2), "");
+}
+
+// No tick came between its load and its return: it ran for no time at all,
+// rather than from a start stamp of 0 or one taken after the return.
+TEST_F(RunCommandTest, ACommandProcessorThatReturnsBeforeATickStartsWhenItFinishes) {
+  uint32_t before = bios::TickCount();
+  sim::SetExecOutcome(0, 0);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_FALSE(StartTaken);
+  EXPECT_EQ(FinishTicks, before);
+  EXPECT_EQ(StartTicks, FinishTicks);
+}
+
+// Every end goes through the exit chain, which ends the watch: the normal
+// end, a failure of the run, a halt from anywhere.
+TEST_F(RunCommandTest, TheWatchEndsAtEveryEnd) {
+  const struct {
+    const char* name;
+    uint16_t execError;
+  } ends[] = {{"normal end", 0}, {"exec failure", 2}};
+  for (const auto& end : ends) {
+    SetUp();
+    sim::SetExecOutcome(end.execError, 3);
+    EXPECT_EQ(sim::Run([this] {
+                InstallTickWatcher();
+                EXPECT_TRUE(sim::ChildStartWatched());
+                RunCommand(commandLine, comspec);
+                Halt(0);
+              }),
+              0)
+        << end.name;
+    EXPECT_FALSE(sim::ChildStartWatched()) << end.name;
+  }
 }
 
 TEST_F(RunCommandTest, EachExecErrorHasItsMessage) {
@@ -80,6 +117,20 @@ TEST_F(RunCommandTest, MemoryRefusalsEndTheRunWithTheirMessages) {
     EXPECT_EQ(sim::HandleOutput(2), c.message);
     EXPECT_EQ(sim::ResizeRequests(), c.requests) << c.message;
     EXPECT_EQ(sim::LastExec().count, c.execs) << c.message;
+  }
+}
+
+// "/c " and the command must fit the child's command tail: on DOS 126
+// characters, and a longer one is refused before anything is run.
+TEST_F(RunCommandTest, ACommandLineLongerThanTheChildsTailIsRefused) {
+  for (int length : {126, 127}) {
+    SetUp();
+    sim::SetLongestCommandTail(126);
+    CopyAsciiz(("/c " + std::string(size_t(length - 3), 'x')).c_str(), commandLine);
+    EXPECT_EQ(Run(), length == 126 ? -1 : 0) << length;
+    EXPECT_EQ(sim::HandleOutput(2), length == 126 ? "" : "Command line too long: nothing run") << length;
+    EXPECT_EQ(sim::LastExec().count, length == 126 ? 1 : 0) << length;
+    EXPECT_TRUE(sim::ResizeRequests().empty() == (length == 127)) << length;
   }
 }
 

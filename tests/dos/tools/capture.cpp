@@ -1,4 +1,5 @@
-// CAPTURE [/1:file] [/2:file] [/M:paragraphs] exitfile program [tail]
+// CAPTURE [/0:-] [/1:file] [/2:file] [/M:paragraphs] [/S:offset:file] [/K:ticks:keys]
+//         exitfile program [tail]
 //
 // Runs program (its full name: DOS load and execute searches no PATH) with
 // the command tail, its standard output (1) and standard error (2) written
@@ -7,16 +8,36 @@
 // " critical error" or " resident" when it did not end normally. DOSBox's
 // command processor has no handle-2 redirection and no way to show an exit
 // code but IF ERRORLEVEL; this does both. (`<` redirects handle 0 for
-// CAPTURE and the program alike.)
+// CAPTURE and the program alike.) A file named - closes the handle for
+// the program instead: /0:-, /1:- and /2:- make its reads or writes there
+// fail with "invalid handle".
 //
 // /M leaves the program only that many 16-byte paragraphs of free memory
 // (CAPTURE takes the rest for the run), for tests of a program given less
 // than it needs.
 //
+// /S measures the program's stack: the memory the program is loaded into is
+// filled with the byte A5h first, and afterwards CAPTURE writes to file, in
+// decimal with CR LF, how many bytes from offset (hex) up in the program's
+// segment still hold it. With the offset at the end of the program's .bss,
+// that is the stack it never reached.
+//
+// /K types keys while the program runs: every `ticks` timer ticks (decimal),
+// when the keyboard buffer is empty, the next key of the list (up to 16
+// keys, each four hex digits as KEYFEED takes them, joined by commas) goes
+// into it.
+//
 // CAPTURE ends with 0 when the program ran, with 1 and a message on the
 // standard error when it could not.
 #include "platform/dos/realmode.h"
 #include "tests/dos/tools/dostool.h"
+
+extern "C" {
+void FeedTickHandler();
+extern uint16_t FeedKeys[16];
+extern volatile uint16_t FeedCount, FeedNext, FeedInterval, FeedCountdown;
+extern realmode::FarPointer FeedPrevious;
+}
 
 namespace {
 
@@ -71,22 +92,109 @@ struct Redirection {
   int saved = -1;
 };
 
+constexpr uint8_t StackPattern = 0xA5;
+// Enough for the program's environment copy, its prefix and its 64 KB.
+constexpr uint16_t StackFillParagraphs = 0x1200;
+
+// Fills the start of the largest free block, where DOS loads the program,
+// with the pattern; its segment.
+uint16_t FillLargestBlock() {
+  realmode::Registers largest;
+  largest.ax = 0x4800;
+  largest.bx = 0xFFFF;
+  Dos(largest);  // fails, and tells the largest free block
+  realmode::Registers take;
+  take.ax = 0x4800;
+  take.bx = largest.bx;
+  if (!Dos(take)) dostool::Fail(Tool, "cannot take the memory /S fills");
+  const uint16_t paragraphs = largest.bx < StackFillParagraphs ? largest.bx : StackFillParagraphs;
+  for (uint16_t paragraph = 0; paragraph < paragraphs; ++paragraph) {
+    for (uint16_t offset = 0; offset < 16; offset += 2) {
+      realmode::PokeWord(static_cast<uint16_t>(take.ax + paragraph), offset, StackPattern << 8 | StackPattern);
+    }
+  }
+  realmode::Registers release;
+  release.ax = 0x4900;
+  release.es = take.ax;
+  Dos(release);
+  return take.ax;
+}
+
+// The program's prefix in the filled memory: INT 20h at its start, and this
+// program as its parent.
+uint16_t FindChildPrefix(uint16_t from) {
+  for (uint16_t paragraph = from; paragraph < from + 0x100; ++paragraph) {
+    if (realmode::PeekWord(paragraph, 0) == 0x20CD && realmode::PeekWord(paragraph, 0x16) == realmode::OwnSegment()) {
+      return paragraph;
+    }
+  }
+  dostool::Fail(Tool, "cannot find the program's prefix for /S");
+}
+
+// "ticks:key,key,...": false when it is not that.
+bool TakeFeed(std::string_view value) {
+  size_t colon = 0;
+  while (colon < value.size() && value[colon] != ':') ++colon;
+  int64_t ticks;
+  if (colon == value.size() || !dostool::ParseDecimal(std::string_view(value.data(), colon), ticks) || ticks < 1 ||
+      ticks > 0xFFFF) {
+    return false;
+  }
+  FeedInterval = FeedCountdown = static_cast<uint16_t>(ticks);
+  FeedCount = 0;
+  for (size_t at = colon + 1; at < value.size(); at += 5) {
+    uint32_t key;
+    if (FeedCount == 16 || at + 4 > value.size() || !dostool::ParseHex(std::string_view(value.data() + at, 4), key) ||
+        (at + 4 < value.size() && value[at + 4] != ',')) {
+      return false;
+    }
+    FeedKeys[FeedCount] = static_cast<uint16_t>(key);
+    FeedCount = static_cast<uint16_t>(FeedCount + 1);
+  }
+  return FeedCount > 0;
+}
+
+// INT 08h, written with interrupts off so that no tick finds it half done.
+void SetTimerVector(realmode::FarPointer handler) {
+  realmode::DisableInterrupts();
+  realmode::PokeWord(0, 0x08 * 4, handler.offset);
+  realmode::PokeWord(0, 0x08 * 4 + 2, handler.segment);
+  realmode::EnableInterrupts();
+}
+
+uint32_t UntouchedBytes(uint16_t segment, uint16_t from) {
+  uint32_t count = 0;
+  for (uint32_t offset = from; offset <= 0xFFFF && realmode::PeekByte(segment, static_cast<uint16_t>(offset)) == StackPattern;
+       ++offset) {
+    ++count;
+  }
+  return count;
+}
+
 }  // namespace
 
 int main(int, char**) {
   std::string_view rest = dostool::CommandTail();
   Redirection redirections[3];
   uint32_t leaveParagraphs = 0;
+  uint32_t stackFrom = 0;
+  std::string_view stackFile;
   std::string_view word = dostool::NextWord(rest);
   for (; word.size() > 3 && word[0] == '/' && word[2] == ':'; word = dostool::NextWord(rest)) {
     const std::string_view value(word.data() + 3, word.size() - 3);
     const char which = word[1];
-    if (which == '1' || which == '2') {
+    if (which == '1' || which == '2' || (which == '0' && value == "-")) {
       redirections[which - '0'].file = value;
     } else if ((which == 'M' || which == 'm') && dostool::ParseHex(value, leaveParagraphs) &&
                leaveParagraphs <= 0xFFFF) {
+    } else if ((which == 'S' || which == 's') && value.size() > 5 && value[4] == ':' &&
+               dostool::ParseHex(std::string_view(value.data(), 4), stackFrom)) {
+      stackFile = std::string_view(value.data() + 5, value.size() - 5);
+    } else if ((which == 'K' || which == 'k') && TakeFeed(value)) {
     } else {
-      dostool::Fail(Tool, "a switch is /1:file, /2:file or /M:paragraphs (hex)");
+      dostool::Fail(Tool,
+                    "a switch is /0:-, /1:file, /2:file, /M:paragraphs (hex), /S:offset:file (offset: 4 hex digits) "
+                    "or /K:ticks:keys");
     }
   }
   const std::string_view exitFile = word;
@@ -123,15 +231,22 @@ int main(int, char**) {
     }
   }
 
-  for (uint16_t handle = 1; handle <= 2; ++handle) {
+  for (uint16_t handle = 0; handle <= 2; ++handle) {
     Redirection& redirection = redirections[handle];
     if (redirection.file.empty()) continue;
+    if (redirection.file == "-") {
+      redirection.saved = Duplicate(handle);
+      dostool::Close(handle);
+      continue;
+    }
     const int file = dostool::CreateFile(redirection.file);
     if (file < 0) FailWithDosError("cannot create an output file");
     redirection.saved = Duplicate(handle);
     ForceDuplicate(file, handle);
     dostool::Close(file);
   }
+
+  const uint16_t filled = stackFile.empty() ? 0 : FillLargestBlock();
 
   const dostool::Path programPath(program);
   static Fcb fcbs[2];
@@ -144,10 +259,15 @@ int main(int, char**) {
   exec.ax = 0x4B00;
   exec.dx = realmode::Offset(programPath.c_str());
   exec.bx = realmode::Offset(&block);
+  if (FeedCount > 0) {
+    FeedPrevious = {realmode::PeekWord(0, 0x08 * 4), realmode::PeekWord(0, 0x08 * 4 + 2)};
+    SetTimerVector(realmode::OwnAddress(FeedTickHandler));
+  }
   const bool ran = Dos(exec);
   const uint16_t execError = exec.ax;
+  if (FeedCount > 0) SetTimerVector(FeedPrevious);
 
-  for (uint16_t handle = 1; handle <= 2; ++handle) {
+  for (uint16_t handle = 0; handle <= 2; ++handle) {
     if (redirections[handle].saved < 0) continue;
     ForceDuplicate(redirections[handle].saved, handle);
     dostool::Close(redirections[handle].saved);
@@ -181,5 +301,13 @@ int main(int, char**) {
   const int file = dostool::CreateFile(exitFile);
   if (file < 0 || !dostool::Write(file, line.View())) FailWithDosError("cannot write the exit file");
   dostool::Close(file);
+
+  if (!stackFile.empty()) {
+    dostool::Line untouched;
+    untouched.Unsigned(UntouchedBytes(FindChildPrefix(filled), static_cast<uint16_t>(stackFrom))) << "\r\n";
+    const int stack = dostool::CreateFile(stackFile);
+    if (stack < 0 || !dostool::Write(stack, untouched.View())) FailWithDosError("cannot write the stack file");
+    dostool::Close(stack);
+  }
   return 0;
 }

@@ -6,12 +6,17 @@
 //   EXIT n       ends at once with exit code n
 //   STATE        reports the start-up: how often the static object was
 //                constructed, whether .bss was all zero, the stack's place
+//                (between .bss and the top the linker script gave it)
 //   DIRTY        fills its .bss with A5h, for the next program to find
 //   DIVU a b     a / b and a % b of unsigned 64-bit decimal numbers
 //   DIVS a b     the same, signed
 //   MOVE         memmove within one buffer, overlapping up and down
 //   KEYS n       reads n keystrokes (INT 16h 00h), each written as SSCC
 //   WAITING      writes whether a keystroke is waiting (INT 16h 01h)
+//   CURSOR       writes the cursor shape word at 0040:0060 (hex)
+//   SHAPE hhhh   sets the cursor shape (INT 10h 01h)
+//   BREAK        writes whether DOS Ctrl-Break checking is on (INT 21h 3300h)
+//   SETBREAK n   switches it on (1) or off (0) (INT 21h 3301h)
 //   SCREEN r c w writes w at row r, column c through INT 10h
 //   HOOK         takes INT 1Ch, waits for three ticks, gives it back
 //   SETVEC nn s:o sets vector nn to s:o (hex) and leaves it so
@@ -23,6 +28,7 @@
 #include "tests/dos/tools/dostool.h"
 
 extern "C" {
+extern char __bss_end[], __stack_top[];  // platform/dos/com.ld
 void ProbeTickHandler();
 extern volatile uint16_t ProbeTicks;
 extern realmode::FarPointer ProbePreviousTickHandler;
@@ -83,7 +89,8 @@ void State() {
   uint32_t stack;
   asm("movl %%esp, %0" : "=r"(stack));
   dostool::Line top;
-  top << "stack: " << (stack > 0xF000 && stack < 0xFFF0 ? "at the top of the segment" : "elsewhere");
+  const bool inPlace = stack > realmode::Offset(__bss_end) && stack < realmode::Offset(__stack_top);
+  top << "stack: " << (inPlace ? "after .bss" : "elsewhere");
   WriteLine(1, top);
 }
 
@@ -136,6 +143,36 @@ void Waiting() {
   dostool::Line line;
   line << (zero ? "no key waiting" : "a key waiting");
   WriteLine(1, line);
+}
+
+void Cursor() {
+  dostool::Line line;
+  line << "cursor ";
+  line.Hex(realmode::PeekWord(0x40, 0x60), 4);
+  WriteLine(1, line);
+}
+
+void Shape(std::string_view& rest) {
+  realmode::Registers registers;
+  registers.ax = 0x0100;
+  registers.cx = static_cast<uint16_t>(HexArgument(rest));
+  realmode::Interrupt(0x10, registers);
+}
+
+void Break() {
+  realmode::Registers registers;
+  registers.ax = 0x3300;
+  realmode::Interrupt(0x21, registers);
+  dostool::Line line;
+  line << ((registers.dx & 0xFF) != 0 ? "break checking on" : "break checking off");
+  WriteLine(1, line);
+}
+
+void SetBreak(std::string_view& rest) {
+  realmode::Registers registers;
+  registers.ax = 0x3301;
+  registers.dx = DecimalArgument(rest) != 0 ? 1 : 0;
+  realmode::Interrupt(0x21, registers);
 }
 
 void Screen(std::string_view& rest) {
@@ -238,6 +275,14 @@ int main(int, char**) {
       Keys(rest);
     } else if (command == "WAITING") {
       Waiting();
+    } else if (command == "CURSOR") {
+      Cursor();
+    } else if (command == "SHAPE") {
+      Shape(rest);
+    } else if (command == "BREAK") {
+      Break();
+    } else if (command == "SETBREAK") {
+      SetBreak(rest);
     } else if (command == "SCREEN") {
       Screen(rest);
     } else if (command == "HOOK") {
