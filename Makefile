@@ -12,12 +12,13 @@
 # make dos           builds the DOS programs (PRYM.COM, ...) into build-dos/bin/ and
 #                    the DOS test tools into build-dos/tools/
 # make test-dos      installs what is missing, builds, runs the DOS tests in DOSBox
+# make dos-zip       the DOS programs and their READ.ME in build-dos/DOSBATCH.ZIP
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 PROGRAMS := prym norep filesane lapse keydrain menv
 
-.PHONY: all test bench install uninstall package fuzz windows test-windows dos test-dos clean
+.PHONY: all test bench install uninstall package fuzz windows test-windows dos test-dos dos-zip clean
 
 all:
 	cmake -S . -B build -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -73,10 +74,13 @@ dos:
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/dos.cmake >/dev/null
 	cmake --build build-dos -j $(JOBS)
 
+dos-zip: dos
+	cmake --build build-dos --target dos_zip
+
 # The host build makes the test program; build-dos what it runs in DOSBox.
 test-dos:
 	tools/install-dos-deps
-	$(MAKE) all dos
+	$(MAKE) all dos-zip
 	tools/test-dos
 
 clean:

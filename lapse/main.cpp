@@ -20,7 +20,6 @@ namespace {
 // characters of CommandLine at most; the tail before that may hold what a
 // text holds, its leading blank and those quotes included.
 constexpr int MaxCommandLength = 252;
-constexpr std::string_view TooLong = "Command line too long: nothing run";
 
 constexpr std::string_view Banner = "LAPSE 1.0\xE1  Free for any use, no warranty.";
 
@@ -85,7 +84,7 @@ void ShowHelp() {
 void TakeCommandLine() {
   SetCommandTailCapacity(Text::Capacity);
   const Text& tail = CommandTail();
-  if (CommandTailOverflowed()) FatalExit(TooLong);
+  if (CommandTailOverflowed()) FatalExit(CommandTooLong);
   uint8_t counted[1 + Text::Capacity];
   counted[0] = uint8_t(tail.Length());
   std::copy(tail.Data(), tail.Data() + tail.Length(), counted + 1);
@@ -100,7 +99,7 @@ void TakeCommandLine() {
     DeleteText(CommandLine, uint16_t(last), 1);
     DeleteText(CommandLine, 1, 1);
   }
-  if (CommandLine.Length() > MaxCommandLength) FatalExit(TooLong);
+  if (CommandLine.Length() > MaxCommandLength) FatalExit(CommandTooLong);
 }
 
 void FindCommandProcessor() {

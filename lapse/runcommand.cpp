@@ -62,7 +62,7 @@ void RemoveTickWatcher() {
 
 void RunCommand(CountedString& commandLine, const CountedString& comspecText) {
   // A command cut short would run as something else than typed.
-  if (commandLine.Length() > process::LongestCommandTail()) FatalExit("Command line too long: nothing run");
+  if (commandLine.Length() > process::LongestCommandTail()) FatalExit(CommandTooLong);
   ShrinkMemory();
   commandLine.Chars()[commandLine.Length()] = '\r';  // the end of a DOS command tail
   uint16_t result = process::LoadAndExecute(comspecText.Chars(), commandLine.CountedBytes());

@@ -2,8 +2,12 @@
 // Runs the command line through the command processor and stamps its start
 // and finish with the BIOS tick count.
 #include <cstdint>
+#include <string_view>
 
 #include "lapse/countedstring.h"
+
+// The refusal of a command that a command tail could not hold whole.
+constexpr std::string_view CommandTooLong = "Command line too long: nothing run";
 
 // The tick count at the first tick after the command processor had been
 // loaded, and whether one came while it ran; the tick count when it had
