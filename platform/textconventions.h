@@ -20,8 +20,15 @@ struct TextConventions {
 };
 
 // The conventions of this run; on DOS, and wherever the host's own text is
-// DOS's (Windows), always the DOS conventions.
+// DOS's (Windows), always the DOS conventions. A real-mode DOS program knows
+// them when it is built, so the code for any other text drops out of its
+// 64 KB.
+#ifdef DOS_REAL_MODE
+inline constexpr TextConventions DosTextConventions{};
+inline const TextConventions& Conventions() { return DosTextConventions; }
+#else
 const TextConventions& Conventions();
+#endif
 
 // The line end of the standard streams, and of the console.
 inline std::string_view StreamLineEnd() { return Conventions().unixLines ? "\n" : "\r\n"; }
@@ -32,10 +39,16 @@ inline std::string_view ConsoleLineEnd() {
 // Code page 437 text (the suite's own) as the standard streams carry it: in
 // UTF-8 where they carry UTF-8, else as it is. `room` holds 3 bytes a
 // character; the result is a view of it or of `codes` itself.
+//
+// FromStreamText: a line of the standard input as code page 437 codes:
+// where the streams carry UTF-8, each character becomes its code (FFh for
+// one that code page 437 lacks) and a byte of no character stays its own
+// code; else each byte is its own code. The result is a view of `codes` or
+// of `line` itself.
+#ifdef DOS_REAL_MODE
+inline std::string_view ToStreamText(std::string_view codes, char*) { return codes; }
+inline std::string_view FromStreamText(std::string_view line, Text&) { return line; }
+#else
 std::string_view ToStreamText(std::string_view codes, char* room);
-
-// A line of the standard input as code page 437 codes: where the streams
-// carry UTF-8, each character becomes its code (FFh for one that code page
-// 437 lacks) and a byte of no character stays its own code; else each byte
-// is its own code. The result is a view of `codes` or of `line` itself.
 std::string_view FromStreamText(std::string_view line, Text& codes);
+#endif
