@@ -140,7 +140,8 @@ bool TakeFeed(std::string_view value) {
       ticks > 0xFFFF) {
     return false;
   }
-  FeedInterval = FeedCountdown = static_cast<uint16_t>(ticks);
+  FeedInterval = static_cast<uint16_t>(ticks);
+  FeedCountdown = static_cast<uint16_t>(ticks);
   FeedCount = 0;
   for (size_t at = colon + 1; at < value.size(); at += 5) {
     uint32_t key;
