@@ -13,6 +13,13 @@
  * none); whatever must be undone at the end goes through the program's own
  * exit chain.
  *
+ * The processor is tested first, in code an 8086 runs (no operand-size
+ * prefix, nothing of the 186 or later): everything after it is 386 code,
+ * which an 8086, 8088 or 286 would run as garbage. A processor below the
+ * 386 gets one line on the standard error and exit code 255, with nothing
+ * else touched; on DOS 1, which has neither handles nor exit codes, the
+ * line goes to the screen and the program simply ends.
+ *
  * Compiled C++ code is 32-bit code in a 16-bit segment: calls push 32-bit
  * return addresses (calll/retl), arguments come in EAX, EDX, ECX
  * (-mregparm=3), and ESP is used in 32-bit address arithmetic, so its upper
@@ -22,6 +29,28 @@
 	.section .text.crt0, "ax", @progbits
 	.globl _start
 _start:
+	/* FLAGS bits 12-15 tell the processors apart: an 8086, 8088 or 80186
+	 * keeps them all set, a 286 in real mode keeps them all clear, and a
+	 * 386 lets a program set bits 12-14 (IOPL and NT). */
+	pushf
+	pushf
+	popw %ax
+	andb $0x0F, %ah
+	pushw %ax
+	popf
+	pushf
+	popw %ax
+	cmpb $0xF0, %ah
+	jae .Lneeds_386
+	orb $0x70, %ah
+	pushw %ax
+	popf
+	pushf
+	popw %ax
+	testb $0x70, %ah
+	jz .Lneeds_386
+	popf
+
 	/* PSP:02h holds the segment just past the memory DOS gave us. */
 	movw 0x02, %ax
 	movw %cs, %bx
@@ -57,14 +86,39 @@ _start:
 	int $0x21
 
 .Lno_room:
+	movw $.Lno_room_text, %dx
+	movw $.Lno_room_text_end - .Lno_room_text, %cx
+	jmp .Lrefuse
+
+.Lneeds_386:
+	popf
+	movw $.Lneeds_386_text, %dx
+	movw $.Lneeds_386_text_end - .Lneeds_386_text, %cx
+
+	/* Ends the program with exit code 255 after the line at DX, CX bytes
+	 * and a '$' after them, on the standard error. 8086 code. */
+.Lrefuse:
+	pushw %cx
+	movb $0x30, %ah
+	int $0x21
+	popw %cx
+	cmpb $2, %al
+	jb .Lrefuse_on_dos1
 	movw $0x4000, %ax
 	movw $2, %bx
-	movw $.Lno_room_text_end - .Lno_room_text, %cx
-	movw $.Lno_room_text, %dx
 	int $0x21
 	movw $0x4CFF, %ax
 	int $0x21
+.Lrefuse_on_dos1:
+	movb $0x09, %ah
+	int $0x21
+	int $0x20
 
 .Lno_room_text:
 	.ascii "Not enough memory for this program.\r\n"
 .Lno_room_text_end:
+	.ascii "$"
+.Lneeds_386_text:
+	.ascii "This program needs an 80386 or later.\r\n"
+.Lneeds_386_text_end:
+	.ascii "$"
