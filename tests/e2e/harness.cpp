@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 namespace e2e {
@@ -66,18 +69,62 @@ bool RunsThroughRunner(const std::string& program) {
   _exit(127);
 }
 
-// Reads what is there on fd into `into`, for at most ms; false at its end.
-bool ReadSome(int fd, std::string& into, int ms) {
-  pollfd p{fd, POLLIN, 0};
-  if (poll(&p, 1, ms) <= 0) return true;
-  char buffer[4096];
-  ssize_t n = read(fd, buffer, sizeof buffer);
-  if (n <= 0) return false;
-  into.append(buffer, size_t(n));
+// Reads all that fd has now into `into`; false at its end.
+bool ReadAvailable(int fd, std::string& into) {
+  // Bounded, for a program that writes without end.
+  for (int reads = 0; reads < 64; ++reads) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return true;
+    char buffer[4096];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    into.append(buffer, size_t(n));
+  }
   return true;
 }
 
+// Whether done() holds within ms, with a pause between two looks.
+bool Until(const std::function<bool()>& done, int ms, const std::function<void()>& pause) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (Clock::now() >= deadline) return false;
+    pause();
+  }
+  return true;
+}
+
+// A copy of a program that any user may run, in a folder of its own that
+// any user may enter, wherever the build lies: its parents may be closed to
+// others. Removed with its folder.
+class ReachableCopy {
+ public:
+  explicit ReachableCopy(const std::string& program) {
+    std::string pattern = "/tmp/e2e-program-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    folder_ = pattern;
+    path_ = folder_ + "/" + std::filesystem::path(program).filename().string();
+    std::filesystem::copy_file(program, path_);
+    chmod(folder_.c_str(), 0755);
+    chmod(path_.c_str(), 0755);
+  }
+  ~ReachableCopy() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  ReachableCopy(const ReachableCopy&) = delete;
+  ReachableCopy& operator=(const ReachableCopy&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
 }  // namespace
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+  return Until(done, ms, [] { usleep(10000); });
+}
 
 std::string Program(const std::string& name) {
   std::string folder = Environment("SUITE_BIN_DIR");
@@ -92,9 +139,19 @@ std::string ShellCommand(const std::string& program) {
   return RunsThroughRunner(program) ? Runner() + " " + program : program;
 }
 
+std::string UntilThere(const std::string& file) { return "until [ -e '" + file + "' ]; do sleep 0.01; done"; }
+
+std::string EndlessKeys(const std::string& file) {
+  return "{ printf '%4096s' ''; : >'" + file + "'; exec yes; }";
+}
+
 Result Run(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
+  std::optional<ReachableCopy> copy;
+  if (options.user >= 0) copy.emplace(program);
+  const std::string& path = copy ? copy->Path() : program;
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe");
+  const auto start = Clock::now();
   pid_t pid = fork();
   if (pid == 0) {
     if (options.noTerminal) setsid();
@@ -126,7 +183,7 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
                               setuid(uid_t(options.user)) != 0)) {
       _exit(127);
     }
-    Exec(program, args);
+    Exec(path, args);
   }
   close(in[0]);
   close(out[1]);
@@ -144,14 +201,27 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
     fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
   }
   Result result;
-  auto deadline = Clock::now() + std::chrono::seconds(30);
-  while ((outOpen || errOpen) && Clock::now() < deadline) {
+  int raw = 0;
+  bool ended = false;
+  const auto deadline = start + std::chrono::milliseconds(WaitLimitMs);
+  // Until the program has ended and what it started has closed the pipes.
+  while (outOpen || errOpen || !ended) {
+    if (Clock::now() >= deadline) {
+      // The whole session or group: what the program started too.
+      kill(options.noTerminal ? -pid : pid, SIGKILL);
+      if (!ended) waitpid(pid, &raw, 0);
+      ended = true;
+      result.err += "\n[no end within the tests' wait limit of " + std::to_string(WaitLimitMs / 1000) +
+                    " s: killed]\n";
+      break;
+    }
+    if (!ended) ended = waitpid(pid, &raw, WNOHANG) == pid;
     pollfd fds[3];
     int n = 0;
     if (outOpen) fds[n++] = {out[0], POLLIN, 0};
     if (errOpen) fds[n++] = {err[0], POLLIN, 0};
     if (in[1] >= 0 && fed < options.input.size()) fds[n++] = {in[1], POLLOUT, 0};
-    poll(fds, nfds_t(n), 100);
+    poll(fds, nfds_t(n), n == 0 ? 10 : 100);
     for (int i = 0; i < n; ++i) {
       if (!fds[i].revents) continue;
       if (fds[i].fd == in[1]) {
@@ -176,10 +246,8 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
   if (in[1] >= 0) close(in[1]);
   close(out[0]);
   close(err[0]);
-  int raw = 0;
-  if (outOpen || errOpen) kill(pid, SIGKILL);
-  waitpid(pid, &raw, 0);
   result.status = StatusOf(raw);
+  result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   return result;
 }
 
@@ -217,7 +285,7 @@ Terminal::Terminal(const std::string& program, const std::vector<std::string>& a
 
 Terminal::~Terminal() {
   if (pid_ > 0 && status_ < 0) {
-    kill(pid_, SIGKILL);
+    kill(-pid_, SIGKILL);  // its session: what it started too
     waitpid(pid_, nullptr, 0);
   }
   for (int fd : {master_, slave_, outPipe_}) {
@@ -235,39 +303,32 @@ void Terminal::Send(const std::string& bytes) {
 }
 
 void Terminal::Drain(int ms) {
-  ReadSome(master_, screen_, ms);
-  if (outPipe_ >= 0 && !ReadSome(outPipe_, out_, 0)) {
+  pollfd fds[2] = {{master_, POLLIN, 0}, {outPipe_, POLLIN, 0}};
+  poll(fds, outPipe_ >= 0 ? 2 : 1, ms);
+  ReadAvailable(master_, screen_);
+  if (outPipe_ >= 0 && !ReadAvailable(outPipe_, out_)) {
     close(outPipe_);
     outPipe_ = -1;
   }
 }
 
 bool Terminal::WaitFor(const std::string& text, int ms) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  while (screen_.find(text) == std::string::npos) {
-    if (Clock::now() >= deadline) return false;
-    Drain(20);
-  }
-  return true;
+  return WaitUntil([&] { return screen_.find(text) != std::string::npos; }, ms);
 }
 
 bool Terminal::WaitForOutput(const std::string& text, int ms) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  while (out_.find(text) == std::string::npos) {
-    if (Clock::now() >= deadline) return false;
-    Drain(20);
-  }
-  return true;
+  return WaitUntil([&] { return out_.find(text) != std::string::npos; }, ms);
 }
 
+bool Terminal::WaitUntil(const std::function<bool()>& done, int ms) { return Until(done, ms, [this] { Drain(10); }); }
+
 bool Terminal::WaitForKeyMode(int ms) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    termios mode{};
-    if (tcgetattr(slave_, &mode) == 0 && (mode.c_lflag & ICANON) == 0) return true;
-    if (Clock::now() >= deadline) return false;
-    Drain(5);
-  }
+  return WaitUntil(
+      [this] {
+        termios mode{};
+        return tcgetattr(slave_, &mode) == 0 && (mode.c_lflag & ICANON) == 0;
+      },
+      ms);
 }
 
 std::string Terminal::Screen() {
@@ -276,20 +337,21 @@ std::string Terminal::Screen() {
 }
 
 int Terminal::Wait(int ms) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  while (status_ < 0) {
-    int raw;
-    if (waitpid(pid_, &raw, WNOHANG) == pid_) {
-      status_ = StatusOf(raw);
-      killed_ = WIFSIGNALED(raw);
-      break;
-    }
-    if (Clock::now() >= deadline) return -1;
-    Drain(10);
-  }
-  // What is left in the pipes after the end.
-  for (int i = 0; i < 50 && outPipe_ >= 0; ++i) Drain(10);
-  Drain(10);
+  const bool ended = WaitUntil(
+      [this] {
+        int raw;
+        if (status_ < 0 && waitpid(pid_, &raw, WNOHANG) == pid_) {
+          status_ = StatusOf(raw);
+          killed_ = WIFSIGNALED(raw);
+        }
+        return status_ >= 0;
+      },
+      ms);
+  if (!ended) return -1;
+  // What is left after the end: the screen's rest, and the output up to its
+  // end, when the last of its writers has closed it.
+  Drain(0);
+  WaitUntil([this] { return outPipe_ < 0; });
   return status_;
 }
 
@@ -312,17 +374,16 @@ std::string Terminal::Settings() {
 void Terminal::Signal(int signal) { kill(pid_, signal); }
 
 bool Terminal::WaitForSignalHandler(int signal, int ms) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  std::string status = "/proc/" + std::to_string(pid_) + "/status";
-  for (;;) {
-    std::ifstream in(status);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1)) return true;
-    }
-    if (Clock::now() >= deadline) return false;
-    Drain(5);
-  }
+  const std::string status = "/proc/" + std::to_string(pid_) + "/status";
+  return WaitUntil(
+      [&] {
+        std::ifstream in(status);
+        for (std::string line; std::getline(in, line);) {
+          if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+        }
+        return false;
+      },
+      ms);
 }
 
 }  // namespace e2e
