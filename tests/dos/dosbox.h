@@ -55,12 +55,17 @@ struct GroupOutcome {
   std::vector<CaseOutcome> cases;  // in the order of the group
 };
 
+// How long a group's DOSBox run may take: about ten times what the longest
+// group takes on a loaded machine whose DOSBox starts cold, so that only a
+// case that hangs reaches it.
+constexpr std::chrono::seconds GroupLimit{120};
+
 // Runs the cases in one DOSBox run, which must end within limit.
-GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit);
+GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit = GroupLimit);
 
 // The outcome of the group: run on the first call for that group, kept for
 // the later calls.
-const GroupOutcome& RunGroupOnce(const std::vector<Case>& cases, std::chrono::seconds limit);
+const GroupOutcome& RunGroupOnce(const std::vector<Case>& cases, std::chrono::seconds limit = GroupLimit);
 
 // The bytes of the file of that name among files; nullptr when it is missing.
 const std::string* FindFile(const Files& files, const std::string& name);
@@ -69,8 +74,7 @@ const std::string* FindFile(const Files& files, const std::string& name);
 // for that group (a later call finds the outcome kept) and checks the case:
 // the group ran, the case finished, each expected file holds exactly its
 // bytes, each pair of same files matches.
-void ExpectCase(const std::vector<Case>& group, const std::string& name,
-                std::chrono::seconds limit = std::chrono::seconds(60));
+void ExpectCase(const std::vector<Case>& group, const std::string& name, std::chrono::seconds limit = GroupLimit);
 
 // The folder of the DOS build: DOS_BUILD_DIR, else build-dos of the source tree.
 std::string BuildDir();

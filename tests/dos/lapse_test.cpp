@@ -170,7 +170,7 @@ class LapseTest : public testing::TestWithParam<LapseCase> {};
 TEST_P(LapseTest, LeavesTheExpectedFilesAndReports) {
   const LapseCase& c = GetParam();
   dosrig::ExpectCase(Runs(), c.run.name);
-  const dosrig::GroupOutcome& outcome = dosrig::RunGroupOnce(Runs(), std::chrono::seconds(60));
+  const dosrig::GroupOutcome& outcome = dosrig::RunGroupOnce(Runs());
   size_t index = 0;
   while (Runs()[index].name != c.run.name) ++index;
   if (!outcome.failure.empty()) return;  // ExpectCase has said so

@@ -224,7 +224,7 @@ const std::vector<Case>& PrymCases() {
 // (the second and third after the "-More-" of the page before), 58 entry
 // lines.
 TEST(PrymKeyListTest, KeyListPagesOnOneBurstOfKeysEach) {
-  const dosrig::GroupOutcome& outcome = dosrig::RunGroupOnce(PrymCases(), std::chrono::seconds(60));
+  const dosrig::GroupOutcome& outcome = dosrig::RunGroupOnce(PrymCases());
   ASSERT_EQ(outcome.failure, "") << "DOSBox's log:\n" << outcome.log;
   size_t index = 0;
   while (PrymCases()[index].name != "KeyList") ++index;

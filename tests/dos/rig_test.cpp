@@ -207,16 +207,20 @@ INSTANTIATE_TEST_SUITE_P(InDosbox, RigTest, testing::ValuesIn(RigCases()),
                          [](const testing::TestParamInfo<Case>& row) { return row.param.name; });
 
 // The time limit holds: a case waiting for a key nobody types ends the run
-// and fails the group, naming the last case that finished.
+// and fails the group, naming the last case that finished. The limit leaves
+// a cold DOSBox on a loaded machine the time to start and run the first
+// case; the run ends at the limit, DOSBox killed then and its files read
+// back in well under ten seconds more.
 TEST(RigTimeLimit, AHangingCaseFailsTheGroupInsteadOfStallingIt) {
   const std::vector<Case> group = {
       {"First", "PROBE OUT first >OUT.TXT\n", {}, {}, {}},
       {"Hangs", "PROBE KEYS 1\n", {}, {}, {}},
   };
+  const auto limit = std::chrono::seconds(30);
   const auto start = std::chrono::steady_clock::now();
-  const dosrig::GroupOutcome outcome = dosrig::RunGroup(group, std::chrono::seconds(4));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  EXPECT_EQ(outcome.failure, "DOSBox did not end within 4 s: a case hangs (the last case that finished: First)");
+  const dosrig::GroupOutcome outcome = dosrig::RunGroup(group, limit);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, limit + std::chrono::seconds(10));
+  EXPECT_EQ(outcome.failure, "DOSBox did not end within 30 s: a case hangs (the last case that finished: First)");
   ASSERT_EQ(outcome.cases.size(), 2u);
   EXPECT_TRUE(outcome.cases[0].finished);
   EXPECT_FALSE(outcome.cases[1].finished);

@@ -86,7 +86,7 @@ class StackTest : public testing::TestWithParam<StackRun> {};
 
 TEST_P(StackTest, TheDeepestRunLeavesTheMargin) {
   const StackRun& run = GetParam();
-  const dosrig::GroupOutcome& outcome = dosrig::RunGroupOnce(StackCases(), std::chrono::seconds(60));
+  const dosrig::GroupOutcome& outcome = dosrig::RunGroupOnce(StackCases());
   ASSERT_EQ(outcome.failure, "") << "DOSBox's log:\n" << outcome.log;
   size_t index = 0;
   while (Runs()[index].name != run.name) ++index;

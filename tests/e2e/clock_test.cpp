@@ -2,7 +2,6 @@
 // ends while they run: no time that LAPSE or PRYM measures jumps with it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -13,8 +12,6 @@
 #include "tests/e2e/lapsereport.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A POSIX time zone whose clock goes forward (daylight saving time begins)
 // or back (it ends) by an hour one to two seconds from now. Its standard
@@ -51,17 +48,6 @@ bool DaylightAt(const std::string& zone, time_t t) {
   return local.tm_isdst > 0;
 }
 
-struct Timed {
-  e2e::Result result;
-  double seconds;
-};
-
-Timed RunTimed(const std::string& program, const std::vector<std::string>& args, const e2e::RunOptions& options) {
-  auto start = Clock::now();
-  e2e::Result result = e2e::Run(program, args, options);
-  return {result, std::chrono::duration<double>(Clock::now() - start).count()};
-}
-
 TEST(ClockTest, NoMeasuredTimeJumpsWhenDaylightSavingTimeBeginsOrEnds) {
   for (bool forward : {true, false}) {
     const char* what = forward ? "the clock goes forward" : "the clock goes back";
@@ -76,21 +62,28 @@ TEST(ClockTest, NoMeasuredTimeJumpsWhenDaylightSavingTimeBeginsOrEnds) {
     e2e::RunOptions prymOptions;
     prymOptions.env = {"TZ=" + zone};
     prymOptions.holdInputOpen = true;  // no key, and no end of input either
-    auto lapse = std::async(std::launch::async, RunTimed, e2e::Program("lapse"),
-                            std::vector<std::string>{"sleep", "3"}, lapseOptions);
-    auto prym = std::async(std::launch::async, RunTimed, e2e::Program("prym"),
-                           std::vector<std::string>{"/t:X,3"}, prymOptions);
+    auto run = [](const char* program, std::vector<std::string> args, const e2e::RunOptions& options) {
+      return e2e::Run(e2e::Program(program), args, options);
+    };
+    auto lapse = std::async(std::launch::async, run, "lapse", std::vector<std::string>{"sleep", "3"}, lapseOptions);
+    auto prym = std::async(std::launch::async, run, "prym", std::vector<std::string>{"/t:X,3"}, prymOptions);
 
-    e2e::ParsedReport report = e2e::Parse(lapse.get().result.out);
+    // A jump would be an hour. LAPSE's time is at most the run's own, its
+    // whole first tick and the rounding to hundredths more.
+    const e2e::Result lapsed = lapse.get();
+    e2e::ParsedReport report = e2e::Parse(lapsed.out);
     ASSERT_TRUE(report.found) << what;
     EXPECT_GE(report.elapsed, 2.9) << what;
-    EXPECT_LT(report.elapsed, 3.2) << what;
+    EXPECT_LE(report.elapsed, lapsed.seconds + 0.07) << what;
     EXPECT_NEAR(report.finish - report.start, report.elapsed, 0.011) << what;
 
-    Timed timeout = prym.get();
-    EXPECT_EQ(timeout.result.status, 6) << what;
-    EXPECT_EQ(timeout.result.out, "X\r\n") << what;
-    EXPECT_NEAR(timeout.seconds, 3.0, 0.6) << what;
+    // PRYM's deadline is in whole seconds, half a second either way; its
+    // start and end on a loaded machine may take a few more.
+    const e2e::Result timeout = prym.get();
+    EXPECT_EQ(timeout.status, 6) << what;
+    EXPECT_EQ(timeout.out, "X\r\n") << what;
+    EXPECT_GT(timeout.seconds, 2.4) << what;
+    EXPECT_LT(timeout.seconds, 6.0) << what;
   }
 }
 

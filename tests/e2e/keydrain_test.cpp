@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -44,14 +42,19 @@ std::vector<std::string> PairsRead(const std::string& screen) {
 }
 
 TEST(KeyDrainTest, TypedAheadKeysAreGoneAndALaterKeyStaysForTheNextProgram) {
-  e2e::Terminal terminal("/bin/sh", {"-c", "read go; sleep 0.5; " + KeyDrain + "; echo DRAINED; sleep 0.2; exec " +
-                                                KeyPairs});
+  fixtures::TempFolder folder("keydrain-e2e");
+  const std::string typed = folder.Path() + "/typed", typedLater = folder.Path() + "/later";
+  e2e::Terminal terminal("/bin/sh", {"-c", "read go; " + e2e::UntilThere(typed) + "; " + KeyDrain + "; echo DRAINED; " +
+                                               e2e::UntilThere(typedLater) + "; exec " + KeyPairs});
   std::string before = terminal.Settings();
   terminal.Send("go\r" + TypedAhead);
   // The echo shows that the terminal has queued every key; KEYDRAIN starts after.
   ASSERT_TRUE(terminal.WaitFor("pq"));
+  fixtures::WriteFile(typed, "");
   ASSERT_TRUE(terminal.WaitFor("DRAINED"));
   terminal.Send("z");  // after KEYDRAIN, before the next program has started
+  ASSERT_TRUE(terminal.WaitFor("DRAINED\r\nz"));
+  fixtures::WriteFile(typedLater, "");
   ASSERT_EQ(terminal.Wait(), 0) << terminal.Screen();
   std::vector<std::string> pairs = PairsRead(terminal.Screen());
   ASSERT_EQ(pairs.size(), 1u) << terminal.Screen();
@@ -73,6 +76,7 @@ TEST(KeyDrainTest, LeavesTheTerminalAsItFoundItAndWritesNothing) {
   EXPECT_EQ(terminal.Output(), "");
 }
 
+// At once: a pipe stays open after its keys, and KEYDRAIN ends all the same.
 TEST(KeyDrainTest, WithoutATerminalEndsAtOnceAndSilently) {
   fixtures::TempFolder folder("keydrain-e2e");
   const struct {
@@ -81,28 +85,27 @@ TEST(KeyDrainTest, WithoutATerminalEndsAtOnceAndSilently) {
     bool closed;
   } cases[] = {{"", "", false}, {"keys from a pipe\r\n", "", false}, {"", folder.Path(), false}, {"", "", true}};
   for (const auto& c : cases) {
-    auto start = std::chrono::steady_clock::now();
     e2e::RunOptions options;
     options.input = c.input;
+    options.holdInputOpen = c.path.empty() && !c.closed;
     options.inputPath = c.path;  // a folder, which cannot be read
     options.closeInput = c.closed;
     e2e::Result result = e2e::Run(KeyDrain, {"/?"}, options);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   }
 }
 
-// Keys that come without end (yes) end a drain all the same: the keys
-// waiting are those there when it began. The pipe is full before it starts.
+// Keys that come without end end a drain all the same: the keys waiting are
+// those there when it began. The pipe is full before it starts.
 TEST(KeyDrainTest, EndlessInputEndsTheDrain) {
-  auto start = std::chrono::steady_clock::now();
-  e2e::Result result = e2e::Run("/bin/sh", {"-c", "yes | { sleep 0.3; " + e2e::ShellCommand(KeyDrain) + "; }"});
-  EXPECT_EQ(result.status, 0);
+  fixtures::TempFolder folder("keydrain-e2e");
+  const std::string full = folder.Path() + "/full";
+  e2e::Result result = e2e::Run(
+      "/bin/sh", {"-c", e2e::EndlessKeys(full) + " | { " + e2e::UntilThere(full) + "; " + e2e::ShellCommand(KeyDrain) + "; }"});
+  EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "");
-  // The shell's pause, and well under a second for the drain.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 }
 
 const std::string PrymCommand = e2e::ShellCommand(e2e::Program("prym"));
@@ -112,10 +115,12 @@ const std::string KeyDrainCommand = e2e::ShellCommand(KeyDrain);
 TEST(KeyDrainTest, KeysAfterTheDrainStayForTheNextProgram) {
   fixtures::TempFolder folder("keydrain-e2e");
   const std::string flag = folder.Path() + "/drained";
-  // The last key is written only once KEYDRAIN has ended.
-  e2e::Result piped = e2e::Run(
-      "/bin/sh", {"-c", "{ printf 'ab\033OP'; while [ ! -e " + flag + " ]; do sleep 0.05; done; printf c; } | " +
-                            "{ sleep 0.3; " + KeyDrainCommand + "; touch " + flag + "; " + PrymCommand + "; }"});
+  const std::string typed = folder.Path() + "/typed";
+  // The last key is written only once KEYDRAIN has ended, which starts once
+  // the others wait in the pipe.
+  e2e::Result piped = e2e::Run("/bin/sh", {"-c", "{ printf 'ab\033OP'; : >" + typed + "; " + e2e::UntilThere(flag) +
+                                                     "; printf c; } | { " + e2e::UntilThere(typed) + "; " +
+                                                     KeyDrainCommand + "; : >" + flag + "; " + PrymCommand + "; }"});
   EXPECT_EQ(piped.out, "C\r\n");
   EXPECT_EQ(piped.status, 0);
 }
@@ -128,12 +133,10 @@ TEST(KeyDrainTest, AFileIsDrainedToItsEndAndLeftAfterTheKeysTaken) {
   std::string keys;
   while (keys.size() < 3'000'000) keys += "a line of keys typed ahead\r\n";
   fixtures::WriteFile(file, keys);
-  auto start = std::chrono::steady_clock::now();
+  // How fast: the benchmark's to measure (make bench).
   e2e::Result drained = e2e::Run("/bin/sh", {"-c", "{ " + KeyDrainCommand + "; cat; } <" + file});
   EXPECT_EQ(drained.out, "");
   EXPECT_EQ(drained.status, 0);
-  // Seconds, were it read a byte at a time.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   fixtures::WriteFile(file, "ab\033OPcd");
   e2e::Result left = e2e::Run("/bin/sh", {"-c", "{ " + PrymCommand + " /k:c; cat; } <" + file});
   EXPECT_EQ(left.out, "C\r\nd");

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -36,6 +37,10 @@ std::vector<std::string> OneSecond() {
   if (InCmd()) return {"ping -n 2 127.0.0.1 >nul"};  // one second between the two pings
   return {"sleep", "1"};
 }
+
+// What LAPSE's elapsed time may exceed the time its whole run took by: the
+// tick that starts the count is whole, and the report rounds to hundredths.
+constexpr double OneTick = 0.07;
 
 e2e::RunOptions WithShell() {
   e2e::RunOptions options;
@@ -156,7 +161,7 @@ TEST(LapseTest, ReportsInSevenLinesAfterTheCommandsOutput) {
   EXPECT_EQ(report.before, OutputLine("hi"));
   EXPECT_TRUE(report.date == today || report.date == Today()) << report.date;
   EXPECT_EQ(report.command, "echo hi");
-  EXPECT_LT(report.elapsed, 1.0);
+  EXPECT_LE(report.elapsed, r.seconds + OneTick);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
@@ -166,7 +171,7 @@ TEST(LapseTest, TimesTheCommandByTheClockTick) {
   ParsedReport report = Parse(r.out);
   ASSERT_TRUE(report.found) << r.out;
   EXPECT_GE(report.elapsed, 0.98);  // 18 ticks: a second, truncated
-  EXPECT_LT(report.elapsed, 1.5);
+  EXPECT_LE(report.elapsed, r.seconds + OneTick);
   if (report.finish >= report.start) {
     EXPECT_NEAR(report.finish - report.start, report.elapsed, 0.011);
   }
@@ -290,8 +295,10 @@ TEST(LapseTest, AFailedWriteOfTheReportGivesTheIoErrorReport) {
     EXPECT_EQ(r.status, 0);
   }
   // A reader that has gone is a failed write too, and still exit code 0.
-  std::string aWhile = InCmd() ? "\"ping -n 1 127.0.0.1 >nul\"" : "sleep 0.3";  // for the reader to go
-  e2e::Result r = Shell("{ LAPSE " + aWhile + "; echo \"status $?\" >&2; } | true");
+  TempDir dir;
+  e2e::Result r = Shell("{ " + e2e::UntilThere("gone") + "; LAPSE exit 0; echo \"status $?\" >&2; } | "
+                        "{ exec <&-; : >gone; }",
+                        dir.Path());
   EXPECT_TRUE(std::regex_match(r.err, std::regex("I/O Error 29\\. Write fault\r\nFile: CON, Traceback: "
                                                  "[0-9A-F]{4}, [0-9A-F]{4}\r\nstatus 0\n")))
       << r.err;
@@ -380,20 +387,23 @@ bool HasChild(int parent, const std::string& name) {
   return false;
 }
 
+// The command would sleep for ten minutes, which no wait of the tests lasts.
 TEST(LapseTest, CtrlCEndsTheCommandAndTheReportStillComes) {
   e2e::Terminal::Options options;
   options.env = {"COMSPEC=/bin/sh"};
   options.outputToPipe = true;
-  e2e::Terminal terminal(e2e::Program("lapse"), {"exec sleep 10"}, options);
+  const auto start = std::chrono::steady_clock::now();
+  e2e::Terminal terminal(e2e::Program("lapse"), {"exec sleep 600"}, options);
   // Ctrl+C once the command runs: the shell itself may take a Ctrl+C that
   // comes between two of its commands for its own.
-  for (int waited = 0; !HasChild(terminal.Pid(), "sleep") && waited < 5000; waited += 10) usleep(10000);
+  ASSERT_TRUE(e2e::WaitUntil([&terminal] { return HasChild(terminal.Pid(), "sleep"); }));
   terminal.Send("\x03");
-  EXPECT_EQ(terminal.Wait(5000), 0);
+  EXPECT_EQ(terminal.Wait(), 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ParsedReport report = Parse(terminal.Output());
   ASSERT_TRUE(report.found) << terminal.Output();
-  EXPECT_EQ(report.command, "exec sleep 10");
-  EXPECT_LT(report.elapsed, 5.0);
+  EXPECT_EQ(report.command, "exec sleep 600");
+  EXPECT_LE(report.elapsed, seconds + OneTick);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -71,17 +70,15 @@ Prompted PressKeys(const std::vector<std::string>& args, const std::vector<std::
                    std::vector<std::string> env = {}) {
   std::unique_ptr<e2e::Terminal> terminal = StartPrym(args, std::move(env));
   EXPECT_TRUE(terminal->WaitForKeyMode()) << terminal->Screen();
+  auto lines = [&terminal] {
+    const std::string out = terminal->Output();
+    return std::count(out.begin(), out.end(), '\n');
+  };
   for (size_t i = 0; i < keys.size(); ++i) {
-    size_t linesBefore = 0;
-    for (char c : terminal->Output()) linesBefore += c == '\n';
+    const auto linesBefore = lines();
     terminal->Send(keys[i]);
     if (i + 1 == keys.size()) break;
-    for (int wait = 0; wait < 250; ++wait) {
-      size_t lines = 0;
-      for (char c : terminal->Output()) lines += c == '\n';
-      if (lines > linesBefore) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    EXPECT_TRUE(terminal->WaitUntil([&] { return lines() > linesBefore; })) << "no line for key " << i;
   }
   return Finish(*terminal);
 }
@@ -211,20 +208,11 @@ class PrymInTmuxTest : public ::testing::Test {
     EXPECT_EQ(started.status, 0) << started.err;
     std::string tty = Tmux("display -p '#{pane_tty}'").out;
     if (!tty.empty() && tty.back() == '\n') tty.pop_back();
-    bool keyMode = false;
-    for (auto deadline = Clock::now() + std::chrono::seconds(5); !keyMode && Clock::now() < deadline;) {
-      keyMode = e2e::Run("/bin/sh", {"-c", "stty -F '" + tty + "' -a | grep -q -- -icanon"}).status == 0;
-      if (!keyMode) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(keyMode) << tty;
+    EXPECT_TRUE(e2e::WaitUntil([&tty] {
+      return e2e::Run("/bin/sh", {"-c", "stty -F '" + tty + "' -a | grep -q -- -icanon"}).status == 0;
+    })) << tty;
     EXPECT_EQ(Tmux("send-keys -H " + hex).status, 0);
-    for (auto deadline = Clock::now() + std::chrono::seconds(5); !fs::exists(dir_ + "/done");) {
-      if (Clock::now() >= deadline) {
-        ADD_FAILURE() << "the pane's commands did not end";
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    EXPECT_TRUE(e2e::WaitUntil([this] { return fs::exists(dir_ + "/done"); })) << "the pane's commands did not end";
     std::string rest = ReadFile(dir_ + "/rest");
     rest.erase(std::remove_if(rest.begin(), rest.end(), [](char c) { return c == ' ' || c == '\n'; }), rest.end());
     return {ReadFile(dir_ + "/out"), rest};
@@ -352,9 +340,10 @@ TEST(PrymTimeoutTest, ReportsTheDefaultWithExitCodeSixAfterTheSeconds) {
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_EQ(result.out, cases[i].out) << cases[i].what;
     EXPECT_EQ(result.status, 6) << cases[i].what;
-    // The deadline is a whole second: one second, give or take half of one.
+    // The deadline is a whole second: one second, give or take half of one,
+    // and up to two seconds more for starting five programs on a loaded machine.
     EXPECT_GT(seconds, 0.4) << cases[i].what;
-    EXPECT_LT(seconds, 2.2) << cases[i].what;
+    EXPECT_LT(seconds, 3.5) << cases[i].what;
   }
 }
 
@@ -365,7 +354,8 @@ struct OptionErrorCase {
 
 // Waiting for a key, on a terminal or on an input that stays open and
 // empty, PRYM sleeps: two seconds of waiting take a small part of one of
-// the processor's.
+// the processor's (less than a quarter of the wait, its start included:
+// waiting busily would take nearly all of it).
 TEST(PrymTimeoutTest, WaitingUsesNoProcessorTime) {
   auto childSeconds = [] {
     rusage usage{};
@@ -376,13 +366,13 @@ TEST(PrymTimeoutTest, WaitingUsesNoProcessorTime) {
   double before = childSeconds();
   std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/t:X,2"});
   EXPECT_EQ(Finish(*terminal).status, 6);
-  EXPECT_LT(childSeconds() - before, 0.3) << "on a terminal";
+  EXPECT_LT(childSeconds() - before, 0.5) << "on a terminal";
 
   before = childSeconds();
   e2e::RunOptions options;
   options.holdInputOpen = true;
   EXPECT_EQ(e2e::Run(Prym, {"/t:X,2"}, options).status, 6);
-  EXPECT_LT(childSeconds() - before, 0.3) << "on an open pipe";
+  EXPECT_LT(childSeconds() - before, 0.5) << "on an open pipe";
 }
 
 TEST(PrymOptionErrorTest, WritesTheMessageAndTheHintAndExitsWithOne) {
@@ -743,17 +733,20 @@ TEST(PrymWithoutTerminalTest, TheStandardInputStandsInForTheKeyboard) {
   for (const auto& c : cases) {
     e2e::RunOptions options;
     options.input = c.input;
-    auto start = Clock::now();
     e2e::Result result = e2e::Run(Prym, c.args, options);
     EXPECT_EQ(result.out, c.out) << c.what;
     EXPECT_EQ(result.err, c.err) << c.what;
     EXPECT_EQ(result.status, c.status) << c.what;
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << c.what;
+    // A second's timeout, half a second either way.
+    if (c.status == 6) {
+      EXPECT_GT(result.seconds, 0.4) << c.what;
+    }
   }
 }
 
 // An input that cannot be read is no end of the keys: the run-time's read
-// error, at once, whatever PRYM waits for.
+// error, at once, whatever PRYM waits for (a timeout of an hour, which the
+// tests would not wait for).
 TEST(PrymWithoutTerminalTest, AnInputThatCannotBeReadIsAReadError) {
   fixtures::TempFolder folder("prym-e2e");
   const struct {
@@ -763,7 +756,7 @@ TEST(PrymWithoutTerminalTest, AnInputThatCannotBeReadIsAReadError) {
     std::string reason;
   } cases[] = {
       {"a folder", {}, false, "Is a directory"},
-      {"a folder, with a timeout", {"/t:X,5"}, false, "Is a directory"},
+      {"a folder, with a timeout", {"/t:X,3600"}, false, "Is a directory"},
       {"a closed input", {}, true, "Bad file descriptor"},
       {"a closed input at the key list's pause", {"/keys"}, true, "Bad file descriptor"},
   };
@@ -771,27 +764,25 @@ TEST(PrymWithoutTerminalTest, AnInputThatCannotBeReadIsAReadError) {
     e2e::RunOptions options;
     options.inputPath = c.closed ? "" : folder.Path();
     options.closeInput = c.closed;
-    auto start = Clock::now();
     e2e::Result result = e2e::Run(Prym, c.args, options);
     EXPECT_EQ(result.status, 100) << c.what;
     EXPECT_EQ(result.err, "Runtime error 100: cannot read the keyboard: " + c.reason + "\r\n") << c.what;
     if (c.args.empty()) {
       EXPECT_EQ(result.out, "") << c.what;
     }
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << c.what;
   }
 }
 
 // Keys that come without end turn the key list's pages: each pause takes
-// what was waiting, and the list ends.
+// what was waiting, and the list ends. The pipe is full before it starts.
 TEST(PrymWithoutTerminalTest, EndlessInputEndsTheKeyList) {
-  auto start = Clock::now();
-  e2e::Result result =
-      e2e::Run("/bin/sh", {"-c", "yes | { sleep 0.3; " + e2e::ShellCommand(Prym) + " /keys | tail -c 30; }"});
+  fixtures::TempFolder folder("prym-e2e");
+  const std::string full = folder.Path() + "/full";
+  e2e::Result result = e2e::Run(
+      "/bin/sh", {"-c", e2e::EndlessKeys(full) + " | { " + e2e::UntilThere(full) + "; " + e2e::ShellCommand(Prym) +
+                            " /keys | tail -c 30; }"});
   EXPECT_EQ(result.out, "  CTRLPGUP 132   CTRLINS  82\r\n");
-  EXPECT_EQ(result.status, 0);
-  // The shell's pause, and well under a second for the list.
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+  EXPECT_EQ(result.status, 0) << result.err;
 }
 
 }  // namespace

@@ -90,11 +90,11 @@ TEST_F(WindowsTest, AMenuBranchesOnTheErrorlevelOfTheKeyPressed) {
     e2e::Terminal terminal("/bin/sh", {"-c", InCmd(menu)});
     // The prompt as typed: the two blanks inside the quotes stay. (The
     // console draws the blank at its end as a move of the cursor.)
-    ASSERT_TRUE(terminal.WaitFor("Go  on?", 20000)) << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitFor("Go  on?")) << terminal.Screen();
     terminal.Send("q");  // not in the list: ignored
     terminal.Send(c.key);
-    EXPECT_TRUE(terminal.WaitFor(c.answer, 10000)) << terminal.Screen();
-    EXPECT_EQ(terminal.Wait(20000), c.errorlevel);
+    EXPECT_TRUE(terminal.WaitFor(c.answer)) << terminal.Screen();
+    EXPECT_EQ(terminal.Wait(), c.errorlevel);
   }
 }
 
@@ -109,11 +109,11 @@ TEST_F(WindowsTest, KeysArriveAsThePcNamesThem) {
                    {"four:", "\x1b[A", "UP"},      {"five:", "\x1b", "ESC"}};
   for (const auto& k : keysTyped) {
     // Each key only once its program reads keys, so that the terminal does not echo it.
-    ASSERT_TRUE(terminal.WaitFor(k.prompt, 20000)) << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitFor(k.prompt)) << terminal.Screen();
     terminal.Send(k.sequence);
-    EXPECT_TRUE(terminal.WaitFor(k.name, 20000)) << k.name << terminal.Screen();
+    EXPECT_TRUE(terminal.WaitFor(k.name)) << k.name << terminal.Screen();
   }
-  EXPECT_EQ(terminal.Wait(20000), 5);  // Esc was the last key
+  EXPECT_EQ(terminal.Wait(), 5);  // Esc was the last key
 }
 
 TEST_F(WindowsTest, ABatchFileReadsAStoredValueBackWithForF) {

@@ -90,9 +90,11 @@ TEST(ExamplesTest, TimedBuild) {
   EXPECT_NE(built.out.find("\nCommand line: make >build.log 2>&1; echo $? >build.status\n"), std::string::npos)
       << built.out;
   EXPECT_EQ(built.out.find('\r'), std::string::npos);
+  // The second the build sleeps, and at most the time the whole script
+  // took, LAPSE's first tick and the rounding to hundredths more.
   double elapsed = Seconds(built.out, "Elapsed time: ");
   EXPECT_GE(elapsed, 0.95) << built.out;
-  EXPECT_LT(elapsed, 10) << built.out;
+  EXPECT_LE(elapsed, built.seconds + 0.07) << built.out;
   EXPECT_EQ(folder.Read("build.log"), "built\n");
 
   // A failed build still gets its report, and its status is the script's.
@@ -110,15 +112,6 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-// Waits until the prompt has been shown `times` times.
-bool WaitForPrompt(e2e::Terminal& terminal, size_t times) {
-  for (int i = 0; i < 250; ++i) {
-    if (Count(terminal.Screen(), "Your choice? ") >= times) return true;
-    usleep(20000);
-  }
-  return false;
-}
-
 TEST(ExamplesTest, Menu) {
   TemporaryFolder folder;
   folder.Write("listed-by-the-menu", "");
@@ -131,7 +124,7 @@ TEST(ExamplesTest, Menu) {
   menu.Send("x");  // not on the menu: ignored
   menu.Send("2");
   ASSERT_TRUE(menu.WaitFor("listed-by-the-menu")) << menu.Screen();
-  ASSERT_TRUE(WaitForPrompt(menu, 2)) << menu.Screen();
+  ASSERT_TRUE(menu.WaitUntil([&menu] { return Count(menu.Screen(), "Your choice? ") >= 2; })) << menu.Screen();
   menu.Send("\x1b");
   EXPECT_EQ(menu.Wait(), 0);
   EXPECT_NE(menu.Screen().find("Bye."), std::string::npos) << menu.Screen();
