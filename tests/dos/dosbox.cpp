@@ -293,6 +293,12 @@ std::string Screen(const std::vector<std::string>& rows, size_t columns, size_t 
   return screen;
 }
 
+std::string FillRoot(const std::string& last) {
+  std::string lines;
+  for (int i = 0; i < 10; ++i) lines += "SET V" + std::to_string(i) + "=" + std::string(90, 'x') + "\n";
+  return lines + "SET " + last + "\n";
+}
+
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 std::string Visible(const std::string& bytes) {

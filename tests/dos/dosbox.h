@@ -88,6 +88,14 @@ unsigned long ElfSymbol(const std::string& elf, const std::string& name);
 // padded with blanks to the width and ended by CR LF.
 std::string Screen(const std::vector<std::string>& rows, size_t columns = 80, size_t height = 25);
 
+// Batch lines that fill the root environment block of DOSBox's shell. It
+// holds 1088 bytes; its strings take 36 of them and its end marker one. Ten
+// variables of 94 bytes each (V0 to V9) and the entry `last` leave
+// 1088 - 36 - 940 - last - 2 free. Each filled block is a DOSBox run of its
+// own: DOSBox's own SET refuses every change of a nearly full block, a
+// deletion too, so it cannot be emptied again for the next case.
+std::string FillRoot(const std::string& last);
+
 // A case in gtest's messages: its name.
 void PrintTo(const Case& c, std::ostream* out);
 

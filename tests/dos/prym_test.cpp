@@ -245,18 +245,6 @@ TEST(PrymKeyListTest, KeyListPagesOnOneBurstOfKeysEach) {
   EXPECT_EQ(lines[62], "");
 }
 
-// The root environment block of DOSBox's shell holds 1088 bytes; its
-// strings take 36 of them and its end marker one. Ten variables of 94 bytes
-// each and one of `last` bytes leave 1088 - 36 - 940 - last - 2 free. Each
-// filled block is a DOSBox run of its own: DOSBox's own SET refuses every
-// change of a nearly full block, a deletion too, so it cannot be emptied
-// again for the next case.
-std::string FillRoot(const std::string& last) {
-  std::string lines;
-  for (int i = 0; i < 10; ++i) lines += "SET V" + std::to_string(i) + "=" + std::string(90, 'x') + "\n";
-  return lines + "SET " + last + "\n";
-}
-
 std::string FilledStrings() {
   std::string strings = RootStrings;
   for (int i = 0; i < 10; ++i) strings += "V" + std::to_string(i) + "=" + std::string(90, 'x') + "\r\n";
@@ -269,7 +257,7 @@ TEST(PrymEnvironmentSpaceTest, AFullEnvironmentIsAnErrorAndAnEntryOfExactlyTheFr
   const std::string filler = "W=" + std::string(100, 'w');
   static const std::vector<Case> group = {
       {"FullThenExact",
-       FillRoot(filler) +
+       dosrig::FillRoot(filler) +
            "KEYFEED 4400\nPRYM /set:KEY >FULL.TXT\nCALL \\LEVEL.BAT FULLX.TXT\nSET >FULLSET.TXT\n"
            "KEYFEED 2D78\nPRYM /set:KEY >EXACT.TXT\nCALL \\LEVEL.BAT EXACTX.TXT\nSET >EXACTSET.TXT\n",
        {},
@@ -288,7 +276,7 @@ TEST(PrymEnvironmentSpaceTest, AFullEnvironmentIsAnErrorAndAnEntryOfExactlyTheFr
 TEST(PrymEnvironmentSpaceTest, ReserveGivesItsRoomUp) {
   static const std::vector<Case> group = {
       {"Reserve",
-       FillRoot("RESERVE=" + std::string(96, 'r')) +
+       dosrig::FillRoot("RESERVE=" + std::string(96, 'r')) +
            "KEYFEED 2D78\nPRYM /set:KEY >OUT.TXT\nCALL \\LEVEL.BAT LEVEL.TXT\nSET >SET.TXT\n",
        {},
        {{"OUT.TXT", ""}, {"LEVEL.TXT", "0\r\n"}, {"SET.TXT", FilledStrings() + "KEY=X\r\n"}},

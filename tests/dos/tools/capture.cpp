@@ -31,13 +31,7 @@
 // standard error when it could not.
 #include "platform/dos/realmode.h"
 #include "tests/dos/tools/dostool.h"
-
-extern "C" {
-void FeedTickHandler();
-extern uint16_t FeedKeys[16];
-extern volatile uint16_t FeedCount, FeedNext, FeedInterval, FeedCountdown;
-extern realmode::FarPointer FeedPrevious;
-}
+#include "tests/dos/tools/timedkeys.h"
 
 namespace {
 
@@ -131,38 +125,6 @@ uint16_t FindChildPrefix(uint16_t from) {
   dostool::Fail(Tool, "cannot find the program's prefix for /S");
 }
 
-// "ticks:key,key,...": false when it is not that.
-bool TakeFeed(std::string_view value) {
-  size_t colon = 0;
-  while (colon < value.size() && value[colon] != ':') ++colon;
-  int64_t ticks;
-  if (colon == value.size() || !dostool::ParseDecimal(std::string_view(value.data(), colon), ticks) || ticks < 1 ||
-      ticks > 0xFFFF) {
-    return false;
-  }
-  FeedInterval = static_cast<uint16_t>(ticks);
-  FeedCountdown = static_cast<uint16_t>(ticks);
-  FeedCount = 0;
-  for (size_t at = colon + 1; at < value.size(); at += 5) {
-    uint32_t key;
-    if (FeedCount == 16 || at + 4 > value.size() || !dostool::ParseHex(std::string_view(value.data() + at, 4), key) ||
-        (at + 4 < value.size() && value[at + 4] != ',')) {
-      return false;
-    }
-    FeedKeys[FeedCount] = static_cast<uint16_t>(key);
-    FeedCount = static_cast<uint16_t>(FeedCount + 1);
-  }
-  return FeedCount > 0;
-}
-
-// INT 08h, written with interrupts off so that no tick finds it half done.
-void SetTimerVector(realmode::FarPointer handler) {
-  realmode::DisableInterrupts();
-  realmode::PokeWord(0, 0x08 * 4, handler.offset);
-  realmode::PokeWord(0, 0x08 * 4 + 2, handler.segment);
-  realmode::EnableInterrupts();
-}
-
 uint32_t UntouchedBytes(uint16_t segment, uint16_t from) {
   uint32_t count = 0;
   for (uint32_t offset = from; offset <= 0xFFFF && realmode::PeekByte(segment, static_cast<uint16_t>(offset)) == StackPattern;
@@ -180,6 +142,7 @@ int main(int, char**) {
   uint32_t leaveParagraphs = 0;
   uint32_t stackFrom = 0;
   std::string_view stackFile;
+  bool feeding = false;
   std::string_view word = dostool::NextWord(rest);
   for (; word.size() > 3 && word[0] == '/' && word[2] == ':'; word = dostool::NextWord(rest)) {
     const std::string_view value(word.data() + 3, word.size() - 3);
@@ -191,7 +154,8 @@ int main(int, char**) {
     } else if ((which == 'S' || which == 's') && value.size() > 5 && value[4] == ':' &&
                dostool::ParseHex(std::string_view(value.data(), 4), stackFrom)) {
       stackFile = std::string_view(value.data() + 5, value.size() - 5);
-    } else if ((which == 'K' || which == 'k') && TakeFeed(value)) {
+    } else if ((which == 'K' || which == 'k') && timedkeys::Take(value)) {
+      feeding = true;
     } else {
       dostool::Fail(Tool,
                     "a switch is /0:-, /1:file, /2:file, /M:paragraphs (hex), /S:offset:file (offset: 4 hex digits) "
@@ -260,13 +224,10 @@ int main(int, char**) {
   exec.ax = 0x4B00;
   exec.dx = realmode::Offset(programPath.c_str());
   exec.bx = realmode::Offset(&block);
-  if (FeedCount > 0) {
-    FeedPrevious = {realmode::PeekWord(0, 0x08 * 4), realmode::PeekWord(0, 0x08 * 4 + 2)};
-    SetTimerVector(realmode::OwnAddress(FeedTickHandler));
-  }
+  if (feeding) timedkeys::Start();
   const bool ran = Dos(exec);
   const uint16_t execError = exec.ax;
-  if (FeedCount > 0) SetTimerVector(FeedPrevious);
+  if (feeding) timedkeys::Stop();
 
   for (uint16_t handle = 0; handle <= 2; ++handle) {
     if (redirections[handle].saved < 0) continue;

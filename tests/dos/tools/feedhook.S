@@ -1,8 +1,8 @@
-/* CAPTURE's INT 08h handler for /K: every FeedInterval ticks, when the BIOS
- * keyboard buffer is empty, the next of the FeedCount keys goes into it, as
- * if typed then; then the tick goes on to the handler it replaced. It runs
- * with interrupts off, so the keyboard's own handler cannot move the
- * buffer's tail meanwhile. */
+/* The INT 08h handler of timedkeys.h (CAPTURE /K, KEYFEED /T): every
+ * FeedInterval ticks, when the BIOS keyboard buffer is empty, the next of
+ * the FeedCount keys goes into it, as if typed then; then the tick goes on
+ * to the handler it replaced. It runs with interrupts off, so the
+ * keyboard's own handler cannot move the buffer's tail meanwhile. */
 	.code16
 	.section .text.FeedTickHandler, "ax", @progbits
 	.globl FeedTickHandler
