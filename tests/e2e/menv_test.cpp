@@ -49,6 +49,10 @@ class MenvTest : public ::testing::Test {
   }
 
   std::string PrivateFolder() const { return dir_ + "/menv-" + std::to_string(geteuid()); }
+  std::string PrivateFolderRefused() const {
+    return "MENV: Refusing a folder that is a symbolic link, another user's or open to others: " + PrivateFolder() +
+           "\r\n";
+  }
 
   std::string dir_;
   std::string file_;
@@ -283,33 +287,35 @@ TEST_F(MenvTest, TheDefaultFileIsTheSessionsOwnInAPrivateFolder) {
   EXPECT_EQ(MenvByDefault({"KEY"}, runtime).out, "X\r\n");
 }
 
-TEST_F(MenvTest, RefusesAPrivateFolderThatIsALinkAnotherUsersOrOpen) {
+TEST_F(MenvTest, RefusesAPrivateFolderThatIsALinkOrOpen) {
   const std::string folder = PrivateFolder();
-  const std::string message =
-      "MENV: Refusing a folder that is a symbolic link, another user's or open to others: " + folder + "\r\n";
   const std::string elsewhere = dir_ + "/elsewhere";
   fs::create_directory(elsewhere);
   chmod(elsewhere.c_str(), 0700);
   fs::create_directory_symlink(elsewhere, folder);
   e2e::Result linked = MenvByDefault({"KEY=X"});
-  EXPECT_EQ(linked.err, message);
+  EXPECT_EQ(linked.err, PrivateFolderRefused());
   EXPECT_EQ(linked.status, 1);
   EXPECT_TRUE(fs::is_empty(elsewhere));
   fs::remove(folder);
 
   fs::create_directory(folder);
-  chmod(folder.c_str(), 0700);
-  ASSERT_EQ(chown(folder.c_str(), 4242, 4242), 0) << "the tests run as root";
-  e2e::Result foreign = MenvByDefault({"KEY=X"});
-  EXPECT_EQ(foreign.err, message);
-  EXPECT_EQ(foreign.status, 1);
-  EXPECT_TRUE(fs::is_empty(folder));
-
-  ASSERT_EQ(chown(folder.c_str(), geteuid(), getegid()), 0);
   chmod(folder.c_str(), 0755);
   e2e::Result open = MenvByDefault({"KEY=X"});
-  EXPECT_EQ(open.err, message);
+  EXPECT_EQ(open.err, PrivateFolderRefused());
   EXPECT_EQ(open.status, 1);
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(MenvTest, RefusesAPrivateFolderOfAnotherUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  const std::string folder = PrivateFolder();
+  fs::create_directory(folder);
+  chmod(folder.c_str(), 0700);
+  ASSERT_EQ(chown(folder.c_str(), 4242, 4242), 0);
+  e2e::Result foreign = MenvByDefault({"KEY=X"});
+  EXPECT_EQ(foreign.err, PrivateFolderRefused());
+  EXPECT_EQ(foreign.status, 1);
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
