@@ -9,8 +9,8 @@ namespace e2e {
 
 // How long a test waits at most for what it waits for: a program's end, its
 // output, its terminal's mode, a file. Far above what any of them takes,
-// even on a loaded machine whose Wine or DOSBox starts cold, so that only a
-// fault reaches it; every wait ends as soon as its event comes.
+// even on a loaded machine whose Wine starts cold, so that only a fault
+// reaches it; every wait ends as soon as its event comes.
 constexpr int WaitLimitMs = 60000;
 
 // Waits until done() holds, looking every 10 ms, at most `ms`.

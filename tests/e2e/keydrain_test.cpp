@@ -102,8 +102,8 @@ TEST(KeyDrainTest, WithoutATerminalEndsAtOnceAndSilently) {
 TEST(KeyDrainTest, EndlessInputEndsTheDrain) {
   fixtures::TempFolder folder("keydrain-e2e");
   const std::string full = folder.Path() + "/full";
-  e2e::Result result = e2e::Run(
-      "/bin/sh", {"-c", e2e::EndlessKeys(full) + " | { " + e2e::UntilThere(full) + "; " + e2e::ShellCommand(KeyDrain) + "; }"});
+  e2e::Result result = e2e::Run("/bin/sh", {"-c", e2e::EndlessKeys(full) + " | { " + e2e::UntilThere(full) + "; " +
+                                                     e2e::ShellCommand(KeyDrain) + "; }"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "");
 }
