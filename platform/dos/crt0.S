@@ -95,8 +95,9 @@ _start:
 	movw $.Lneeds_386_text, %dx
 	movw $.Lneeds_386_text_end - .Lneeds_386_text, %cx
 
-	/* Ends the program with exit code 255 after the line at DX, CX bytes
-	 * and a '$' after them, on the standard error. 8086 code. */
+	/* Ends the program with exit code 255 after the line at DX (CX bytes,
+	 * a '$' after them) on the standard error; on DOS 1 after the line on
+	 * the screen, through INT 20h. 8086 code, as the check's. */
 .Lrefuse:
 	pushw %cx
 	movb $0x30, %ah
