@@ -13,6 +13,7 @@
 #include "platform/dos.h"
 #include "platform/runtime.h"
 #include "platform/textconventions.h"
+#include "platform/textstream.h"
 
 namespace {
 
@@ -63,10 +64,10 @@ void WriteBannerLine(FileRecord& record) {
   WriteTextLine(record, ToStreamText(Banner, room));
 }
 
-void ShowHelp() {
-  WriteBannerLine(StdErrRecord);
+// What follows the banner line: a line end, then each line with its own.
+using HelpText = char[HelpBytes(2)];
+std::string_view HelpAfterBanner(HelpText& text) {
   std::string_view lineEnd = StreamLineEnd();
-  char text[HelpBytes(2)];
   size_t n = 0;
   auto append = [&](std::string_view s) {
     std::copy(s.begin(), s.end(), text + n);
@@ -77,7 +78,22 @@ void ShowHelp() {
     append(line);
     append(lineEnd);
   }
-  dos::WriteHandle(2, text, n);
+  return {text, n};
+}
+
+void ShowHelp() {
+  WriteBannerLine(StdErrRecord);
+  HelpText text;
+  std::string_view help = HelpAfterBanner(text);
+  dos::WriteHandle(2, help.data(), help.size());
+}
+
+// The same for --help, on the standard output.
+void WriteHostHelp() {
+  char room[3 * Banner.size()];
+  Output.WriteLine(ToStreamText(Banner, room));
+  HelpText text;
+  Output.Write(HelpAfterBanner(text));
 }
 
 // The command tail, trimmed, without the double quotes around it.
@@ -145,6 +161,7 @@ void WriteReport() {
 
 int main(int argc, char** argv) {
   StartProgram(argc, argv);
+  AnswerHostOptions("lapse", WriteHostHelp);
   if (dos::GetVersion().major < 2) FatalExit("Incorrect DOS version.");
   InstallTickWatcher();
   AssignFile(StdOutRecord, "CON");

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   StartProgram(argc, argv);
   InstallTickHook();
   StartDosUtility(DosUtilityStart::Full);
+  AnswerHostOptions("menv", ShowHelp);
 
   Output.BindToHandle(1, OutputBuffer);
   Errors.BindToHandle(2, ErrorBuffer);
