@@ -99,6 +99,7 @@ void WriteHostHelp() {
 // The command tail, trimmed, without the double quotes around it.
 void TakeCommandLine() {
   SetCommandTailCapacity(Text::Capacity);
+  TakeArgumentsAsShellWords();
   const Text& tail = CommandTail();
   if (CommandTailOverflowed()) FatalExit(CommandTooLong);
   uint8_t counted[1 + Text::Capacity];

@@ -11,6 +11,7 @@ Text tail;
 bool built = false;
 bool overflowed = false;
 int capacity = 127;
+bool shellWords = false;
 
 }  // namespace
 
@@ -38,8 +39,12 @@ bool CommandTailOverflowed() {
   return overflowed;
 }
 
+void TakeArgumentsAsShellWords() { shellWords = true; }
+
+bool ArgumentsAreShellWords() { return shellWords; }
+
 void ForgetCommandTail() {
   tail.Clear();
-  built = overflowed = false;
+  built = overflowed = shellWords = false;
   capacity = 127;
 }
