@@ -1,5 +1,6 @@
 // KEYDRAIN: throws away every key typed ahead, so that none of them answers
 // what a batch file asks next. Arguments are ignored; nothing is written.
+#include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "platform/textstream.h"
@@ -17,6 +18,8 @@ void WriteUsage() {
 int main(int argc, char** argv) {
   StartProgram(argc, argv);
   AnswerHostOptions("keydrain", WriteUsage);
+  // What a host's stream holds goes in a few reads; the loop takes the rest.
+  bios::DiscardWaitingInput();
   while (console::KeyPressed()) console::ReadKey();
   Halt(0);
 }

@@ -43,6 +43,17 @@ struct Keystroke {
 bool KeystrokeWaiting();
 // Function 00h: waits for one keystroke and consumes it.
 Keystroke ReadKeystroke();
+// Throws away what waits for the keyboard where a byte stream stands in for
+// it (a terminal, a pipe, a file): what the stream holds at the call is read
+// in blocks, and a regular file is left at its end; a keystroke that comes
+// later stays, and KeystrokeWaiting finds none of those thrown away. A PC's
+// keyboard, or a console's, holds no such stream: there nothing happens,
+// and reading each waiting keystroke drains it.
+#ifdef DOS_REAL_MODE
+inline void DiscardWaitingInput() {}
+#else
+void DiscardWaitingInput();
+#endif
 // Whether a keystroke can ever come: false when the keyboard stands in on an
 // input that has reached its end or failed.
 bool KeyboardCanDeliver();

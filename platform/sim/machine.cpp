@@ -245,6 +245,7 @@ Keystroke ReadKeystroke() {
 }
 bool KeyboardCanDeliver() { return machine.canDeliver || !machine.keys.empty() || !machine.laterKeys.empty(); }
 int KeyboardFailure() { return 0; }  // a PC's keyboard never fails
+void DiscardWaitingInput() {}
 
 }  // namespace bios
 

@@ -46,6 +46,8 @@ void SeekKeyboardStreamBack(size_t n) {
   stream.at -= n;
 }
 
+void SeekKeyboardStreamToEnd() { stream.at = stream.bytes.size(); }
+
 }  // namespace hosted
 
 namespace {
