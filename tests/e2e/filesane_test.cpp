@@ -42,15 +42,15 @@ TEST(FilesaneTest, ReadsAndWritesUnixTextWhenAsked) {
   for (const auto& c : cases) {
     e2e::RunOptions options;
     options.input = c.input;
-    options.env = {"DOSBATCH_TEXT=unix", c.locale};
-    options.unset = {"LC_ALL", "LC_CTYPE", "LANG"};
+    options.env = {c.locale};
+    options.unset = {"DOSBATCH_TEXT", "LC_ALL", "LC_CTYPE", "LANG"};
     e2e::Result r = e2e::Run(e2e::Program("filesane"), {}, options);
     EXPECT_EQ(r.out, c.output) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
   }
 
   e2e::RunOptions options;
-  options.env = {"DOSBATCH_TEXT=unix"};
+  options.unset = {"DOSBATCH_TEXT"};
   e2e::Result help = e2e::Run(e2e::Program("filesane"), {"/?"}, options);
   EXPECT_EQ(help.out.find('\r'), std::string::npos);
   EXPECT_NE(help.out.find("\nConverts standard input string to valid file name\n"
@@ -85,13 +85,14 @@ namespace {
 
 // The program ends itself through its exit chain, with the status a shell
 // gives a program killed by the signal.
-TEST(FilesaneTest, SignalsEndWith128PlusTheSignal) {
+// By the same signal, as the parent sees it, once the exit chain has run.
+TEST(FilesaneTest, SignalsEndItByTheSameSignal) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
     e2e::Terminal terminal(e2e::Program("filesane"), {});
     ASSERT_TRUE(terminal.WaitForSignalHandler(signal)) << signal;
     terminal.Signal(signal);
     EXPECT_EQ(terminal.Wait(), 128 + signal) << signal;
-    EXPECT_FALSE(terminal.KilledBySignal()) << signal;
+    EXPECT_TRUE(terminal.KilledBySignal()) << signal;
   }
 }
 

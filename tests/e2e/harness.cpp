@@ -30,6 +30,7 @@ int StatusOf(int raw) {
 }
 
 void ApplyEnvironment(const std::vector<std::string>& env, const std::vector<std::string>& unset) {
+  setenv("DOSBATCH_TEXT", "dos", 1);
   for (const std::string& name : unset) unsetenv(name.c_str());
   for (const std::string& entry : env) {
     size_t eq = entry.find('=');

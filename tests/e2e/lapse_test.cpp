@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -100,13 +102,13 @@ TEST(LapseTest, AnEmptyCommandLineGivesTheHelpScreenOnTheStandardError) {
   }
 }
 
-// DOSBATCH_TEXT=unix: the report and the help in Unix text; the banner's
-// code page 437 byte E1h in UTF-8 (U+00DF) where the locale is UTF-8.
-TEST(LapseTest, WritesUnixTextWhenAsked) {
+// The host's text by default: the report and the help in Unix text; the
+// banner's code page 437 byte E1h in UTF-8 (U+00DF) where the locale is UTF-8.
+TEST(LapseTest, WritesTheHostsTextByDefault) {
   if (e2e::UnderRunner()) GTEST_SKIP() << "Windows keeps the DOS text";
   for (const char* locale : {"LC_ALL=C", "LC_ALL=C.UTF-8"}) {
     e2e::RunOptions options = WithShell();
-    options.env.push_back("DOSBATCH_TEXT=unix");
+    options.unset.push_back("DOSBATCH_TEXT");
     options.env.push_back(locale);
     e2e::Result r = Lapse({"echo", "hi"}, options);
     EXPECT_EQ(r.out.find('\r'), std::string::npos) << locale;
@@ -172,6 +174,7 @@ TEST(LapseTest, TimesTheCommandByTheClockTick) {
   }
 }
 
+// One argument is a command line, as DOS would have had it.
 TEST(LapseTest, TakesOffOnlyTheOuterQuotesAndTheBlanksAround) {
   struct {
     std::vector<std::string> args;  // as the shell hands them over
@@ -179,10 +182,11 @@ TEST(LapseTest, TakesOffOnlyTheOuterQuotesAndTheBlanksAround) {
     const char* output;             // what the command wrote
   } cases[] = {
       {{"\"\""}, "", ""},
-      {{"\"echo", "a\""}, "echo a", "a\n"},
-      {{"\"echo", "a"}, "\"echo a", ""},        // a quote at one end stays
-      {{"echo", "a\""}, "echo a\"", ""},
+      {{"\"echo a\""}, "echo a", "a\n"},
+      {{"\"echo a"}, "\"echo a", ""},        // a quote at one end stays
+      {{"echo a\""}, "echo a\"", ""},
       {{"\""}, "\"", ""},
+      {{"/x:a b"}, "/x:a b", ""},              // no switch of LAPSE's own
       {{"\"echo\" \"B\""}, "echo\" \"B", ""},   // only the outermost pair goes
       {{"  echo  b  "}, "  echo  b  ", "b\n"},  // the quotes the shell took kept the blanks
       {{"\techo\tc\t"}, "\techo\tc\t", "c\n"},  // tabs are not blanks
@@ -194,6 +198,80 @@ TEST(LapseTest, TakesOffOnlyTheOuterQuotesAndTheBlanksAround) {
     EXPECT_EQ(report.command, c.command);
     EXPECT_EQ(report.before, c.output) << c.command;
     EXPECT_EQ(r.status, 0) << c.command;
+  }
+}
+
+// Two or more words run exactly as given: the shell sees each as one word,
+// with nothing in it expanded, as the report shows.
+TEST(LapseTest, RunsExactlyTheWordsItIsGiven) {
+  const struct {
+    std::vector<std::string> args;
+    const char* command;
+    const char* output;
+  } cases[] = {
+      {{"echo", "/k:a,b", "x=1", "user@host", "50%", "+-./_"}, "echo /k:a,b x=1 user@host 50% +-./_",
+       "/k:a,b x=1 user@host 50% +-./_\n"},
+      {{"printf", "%s|", "a$(echo no)b", "`echo no`", "$HOME", "a\\b", "*", ";", "a b", ""},
+       "printf '%s|' 'a$(echo no)b' '`echo no`' '$HOME' 'a\\b' '*' ';' 'a b' ''",
+       "a$(echo no)b|`echo no`|$HOME|a\\b|*|;|a b||"},
+      {{"printf", "%s|", "it's", "\"quoted\"", ">x"}, "printf '%s|' 'it'\\''s' '\"quoted\"' '>x'",
+       "it's|\"quoted\"|>x|"},
+      {{"\"echo", "a\""}, "'\"echo' 'a\"'", ""},  // no outer quotes to take off
+  };
+  TempDir dir;
+  e2e::RunOptions options = WithShell();
+  options.directory = dir.Path();
+  for (const auto& c : cases) {
+    e2e::Result r = Lapse(c.args, options);
+    ParsedReport report = Parse(r.out);
+    ASSERT_TRUE(report.found) << c.command << ": " << r.out;
+    EXPECT_EQ(report.command, c.command);
+    EXPECT_EQ(report.before, c.output) << c.command;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+  // A file name is data, never code.
+  const std::string name = "my $(touch PWNED) `touch PWNED` file.txt";
+  std::ofstream(dir / name) << "data";
+  e2e::Result r = Lapse({"cp", name, "copy"}, options);
+  EXPECT_EQ(Contents(dir / "copy"), "data") << r.out << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "PWNED"));
+}
+
+// Whether a process runs: it is there and no zombie.
+bool Runs(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// SIGTERM, SIGHUP and SIGQUIT sent to LAPSE go on to every process of its
+// command, a grandchild too; LAPSE waits for it and reports, with exit code 0.
+TEST(LapseTest, PassesTermHupAndQuitOnToItsCommandAndStillReports) {
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    TempDir dir;
+    const std::string sleeper = dir / "sleeper";
+    e2e::Terminal::Options options;
+    options.env = {"COMSPEC=/bin/sh"};
+    options.outputToPipe = true;
+    const std::string command = "sh -c 'echo $$ >" + sleeper + ".new; mv " + sleeper + ".new " + sleeper +
+                                "; exec sleep 37'; echo after";
+    e2e::Terminal terminal(e2e::Program("lapse"), {command}, options);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(sleeper) && std::chrono::steady_clock::now() < deadline) usleep(10000);
+    int pid = std::atoi(Contents(sleeper).c_str());
+    ASSERT_GT(pid, 0);
+    terminal.Signal(signal);
+    EXPECT_EQ(terminal.Wait(30000), 0);
+    EXPECT_FALSE(terminal.KilledBySignal());
+    ParsedReport report = Parse(terminal.Output());
+    ASSERT_TRUE(report.found) << terminal.Output();
+    EXPECT_EQ(report.command, command);
+    EXPECT_EQ(report.before, "");  // the shell ended too, before its echo
+    while (Runs(pid) && std::chrono::steady_clock::now() < deadline) usleep(10000);
+    EXPECT_FALSE(Runs(pid)) << "the command's sleep is left running";
   }
 }
 
@@ -298,17 +376,20 @@ TEST(LapseTest, AFailedWriteOfTheReportGivesTheIoErrorReport) {
 }
 
 // The command as it is run, after the trimming and without the outer
-// quotes, holds up to 252 characters, whether it came as words or as one
-// argument that the tail puts back into quotes.
+// quotes, holds up to 252 characters, whether it came as words (on POSIX
+// each quoted for the shell where it needs it) or as one argument that the
+// tail puts back into quotes.
 TEST(LapseTest, ACommandTooLongForTheCommandLineIsNeverRun) {
   TempDir dir;
   std::string marker = dir / "ran";
   e2e::RunOptions options = WithShell();
   options.directory = dir.Path();
-  // The command makes the file "ran" in the folder, and the rest is a
-  // comment to the shell and more to echo to cmd.exe.
-  auto command = [](size_t length) {
-    std::string fixed = "echo x >ran #";
+  // The command makes the file "ran" in the folder: as a command line the
+  // rest is a comment to the shell and more to echo to cmd.exe; as words for
+  // a POSIX shell, which quotes none of them, a second file to touch.
+  bool shellWords = false;
+  auto command = [&shellWords](size_t length) {
+    std::string fixed = shellWords ? "touch ran " : "echo x >ran #";
     return fixed + std::string(length - fixed.size(), 'c');
   };
   auto words = [](const std::string& line) {
@@ -319,6 +400,7 @@ TEST(LapseTest, ACommandTooLongForTheCommandLineIsNeverRun) {
   };
   for (bool asOneArgument : {false, true}) {
     SCOPED_TRACE(asOneArgument ? "one argument" : "words");
+    shellWords = !asOneArgument && !InCmd();
     std::string longest = command(252);
     e2e::Result r = Lapse(asOneArgument ? std::vector<std::string>{longest} : words(longest), options);
     EXPECT_EQ(Parse(r.out).command, longest) << r.err;
@@ -330,6 +412,12 @@ TEST(LapseTest, ACommandTooLongForTheCommandLineIsNeverRun) {
     EXPECT_EQ(r.err, "Command line too long: nothing run");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+  }
+  // The quotes a word needs count: 251 characters as given, 253 as run.
+  if (!InCmd()) {
+    e2e::Result r = Lapse({"touch", "ran", "$" + std::string(241, 'c')}, options);
+    EXPECT_EQ(r.err, "Command line too long: nothing run");
     EXPECT_FALSE(std::filesystem::exists(marker));
   }
   // Past what the tail holds at all.

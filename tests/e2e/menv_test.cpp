@@ -77,11 +77,12 @@ TEST_F(MenvTest, ListsShowsAndSetsInALaidOutFile) {
   EXPECT_EQ(Menv({}).out, "KEY=Esc\r\nPATH=C:\\BIN two words\r\n");
 }
 
-TEST_F(MenvTest, LinesEndWithLfInUnixText) {
+TEST_F(MenvTest, LinesEndWithLfInTheHostsText) {
   if (e2e::UnderRunner()) GTEST_SKIP() << "Windows keeps the DOS text";
   WriteFile(file_, Block(64, "PATH=C:\\DOS\0KEY=Y\0\0"s));
   e2e::RunOptions options;
-  options.env = {"MASTERENV=" + file_, "DOSBATCH_TEXT=unix"};
+  options.env = {"MASTERENV=" + file_};
+  options.unset = {"DOSBATCH_TEXT"};
   EXPECT_EQ(e2e::Run(e2e::Program("menv"), {}, options).out, "PATH=C:\\DOS\nKEY=Y\n");
   // What a shell's $(menv KEY) takes without a trailing CR.
   EXPECT_EQ(e2e::Run(e2e::Program("menv"), {"KEY"}, options).out, "Y\n");
