@@ -98,6 +98,7 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
   if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe");
   pid_t pid = fork();
   if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);  // as a shell starts a program, whatever the tests ignore
     if (options.noTerminal) setsid();
     if (options.closeInput) {
       close(0);

@@ -161,7 +161,7 @@ TEST(PrymKeysTest, APromptShowsAsTypedAndUnixTextEndsTheLinesWithLf) {
       {"UTF-8 prompt", {"LC_ALL=C.UTF-8"}, "Gr\xc3\xbc\xc3\x9f" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ", "\r\nY\r\n"},
       {"code page 437 prompt", {"LC_ALL=C.UTF-8"}, "Gr\x81\xe1" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ", "\r\nY\r\n"},
       {"bytes without a UTF-8 locale", {"LC_ALL=C"}, "Gr\x81\xe1" "e? ", "Gr\x81\xe1" "e? ", "\r\nY\r\n"},
-      {"Unix text", {"LC_ALL=C.UTF-8", "DOSBATCH_TEXT=unix"}, "Gr\xc3\xbc\xc3\x9f" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ",
+      {"the host's text, the default", {"LC_ALL=C.UTF-8", "DOSBATCH_TEXT="}, "Gr\xc3\xbc\xc3\x9f" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ",
        "\nY\n"},
   };
   for (const auto& c : cases) {
@@ -170,7 +170,7 @@ TEST(PrymKeysTest, APromptShowsAsTypedAndUnixTextEndsTheLinesWithLf) {
     EXPECT_EQ(result.out, c.out) << c.name;
     EXPECT_EQ(result.status, 0) << c.name;
   }
-  Prompted codes = PressKeys({"/codes"}, {"\xc3\xa9"}, {"LC_ALL=C.UTF-8", "DOSBATCH_TEXT=unix"});
+  Prompted codes = PressKeys({"/codes"}, {"\xc3\xa9"}, {"LC_ALL=C.UTF-8", "DOSBATCH_TEXT="});
   EXPECT_EQ(codes.out, "130\n130\n");
 }
 
@@ -786,6 +786,9 @@ TEST_F(PrymSetTest, AnUnusableFileIsAnEnvironmentError) {
       {"/dev/null", "PRYM: Not a regular file: /dev/null"},
       {dir_ + "/odd", "PRYM: Size is not a multiple of 16 from 16 to 32768 bytes: " + dir_ + "/odd"},
       {dir_ + "/missing/master.env", "PRYM: " + dir_ + "/missing/master.env: No such file or directory"},
+      // Whole, however long the path.
+      {dir_ + "/missing/" + std::string(300, 'p') + "/env",
+       "PRYM: " + dir_ + "/missing/" + std::string(300, 'p') + "/env: No such file or directory"},
   };
   const bool devNullLockThere = fs::exists("/dev/null.lock");
   for (const auto& c : cases) {
@@ -838,6 +841,19 @@ TEST(PrymTerminalTest, LeavesTheTerminalAndTheCursorAsFound) {
     EXPECT_EQ(result.settingsAfter, result.settingsBefore) << c.what;
     EXPECT_TRUE(CursorLeftVisible(result.screen)) << c.what;
   }
+}
+
+// The terminal never takes the number of a closed standard handle: the
+// key's name is a failed write, as for the filters.
+TEST(PrymTerminalTest, AClosedStandardOutputIsAWriteError) {
+  e2e::Terminal terminal("/bin/sh", {"-c", Prym + " >&-; echo \"rc=$?\""});
+  ASSERT_TRUE(terminal.WaitForKeyMode());
+  terminal.Send("a");
+  EXPECT_EQ(terminal.Wait(), 0);
+  EXPECT_TRUE(terminal.WaitFor("Runtime error 101: cannot write the standard output: Bad file descriptor"))
+      << terminal.Screen();
+  EXPECT_TRUE(terminal.WaitFor("rc=101")) << terminal.Screen();
+  EXPECT_EQ(terminal.Screen().find("\nA\r"), std::string::npos) << terminal.Screen();
 }
 
 TEST(PrymWithoutTerminalTest, TheStandardInputStandsInForTheKeyboard) {
