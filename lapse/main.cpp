@@ -64,10 +64,10 @@ void WriteBannerLine(FileRecord& record) {
   WriteTextLine(record, ToStreamText(Banner, room));
 }
 
-// What follows the banner line: a line end, then each line with its own.
-using HelpText = char[HelpBytes(2)];
-std::string_view HelpAfterBanner(HelpText& text) {
+void ShowHelp() {
+  WriteBannerLine(StdErrRecord);
   std::string_view lineEnd = StreamLineEnd();
+  char text[HelpBytes(2)];
   size_t n = 0;
   auto append = [&](std::string_view s) {
     std::copy(s.begin(), s.end(), text + n);
@@ -78,22 +78,15 @@ std::string_view HelpAfterBanner(HelpText& text) {
     append(line);
     append(lineEnd);
   }
-  return {text, n};
-}
-
-void ShowHelp() {
-  WriteBannerLine(StdErrRecord);
-  HelpText text;
-  std::string_view help = HelpAfterBanner(text);
-  dos::WriteHandle(2, help.data(), help.size());
+  dos::WriteHandle(2, text, n);
 }
 
 // The same for --help, on the standard output.
 void WriteHostHelp() {
   char room[3 * Banner.size()];
   Output.WriteLine(ToStreamText(Banner, room));
-  HelpText text;
-  Output.Write(HelpAfterBanner(text));
+  Output.WriteLine();
+  for (std::string_view line : HelpLines) Output.WriteLine(line);
 }
 
 // The command tail, trimmed, without the double quotes around it.

@@ -54,12 +54,18 @@ inline void DiscardWaitingInput() {}
 #else
 void DiscardWaitingInput();
 #endif
-// Whether a keystroke can ever come: false when the keyboard stands in on an
-// input that has reached its end or failed.
+// KeyboardCanDeliver: whether a keystroke can ever come, false when the
+// keyboard stands in on an input that has reached its end or failed.
+// KeyboardFailure: why it can deliver no more, the host's error number when
+// reading that input failed, 0 otherwise. A PC's keyboard always can and
+// never fails: a DOS program knows it when it is built, and its code for an
+// ended keyboard drops out.
+#ifdef DOS_REAL_MODE
+inline bool KeyboardCanDeliver() { return true; }
+inline int KeyboardFailure() { return 0; }
+#else
 bool KeyboardCanDeliver();
-// Why the keyboard can deliver no more: the host's error number when
-// reading the input it stands in on failed, 0 otherwise (a PC's keyboard
-// never fails).
 int KeyboardFailure();
+#endif
 
 }  // namespace bios

@@ -27,8 +27,12 @@ bool CommandTailOverflowed();
 // which the shell parses: in double quotes where it is empty or holds a
 // blank and no double quote, as DOS would have had it, but with no switch
 // of its own.
+#ifdef DOS_REAL_MODE
+inline void TakeArgumentsAsShellWords() {}  // DOS passes the command line as typed
+#else
 void TakeArgumentsAsShellWords();
 bool ArgumentsAreShellWords();
+#endif
 
 // StartProgram's: the next call of CommandTail builds the tail anew.
 void ForgetCommandTail();

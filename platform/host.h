@@ -43,7 +43,7 @@ void RestoreConsole();
 // signal as a shell's status; a host without signals ends with 128 + the
 // signal as its status. The exit chain has run.
 #ifdef DOS_REAL_MODE
-[[noreturn]] inline void ExitBySignal(int signal) { Exit(128 + signal); }
+[[noreturn, gnu::always_inline]] inline void ExitBySignal(int signal) { Exit(128 + signal); }
 #else
 [[noreturn]] void ExitBySignal(int signal);
 #endif
