@@ -41,24 +41,36 @@ bool endsOnBrokenPipe = false;
 
 void OnEndingSignal(int signal) { EndOnSignal(signal); }
 
+void SetAction(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigfillset(&action.sa_mask);  // the chain runs once, uninterrupted
+  ::sigaction(signal, &action, nullptr);
+}
+
+// Lets a signal blocked until now take its default action.
+void RaiseWithDefaultAction(int signal) {
+  SetAction(signal, SIG_DFL, 0);
+  ::raise(signal);
+  sigset_t just;
+  sigemptyset(&just);
+  sigaddset(&just, signal);
+  ::sigprocmask(SIG_UNBLOCK, &just, nullptr);
+}
+
 // The terminal goes back as it was found, the program stops by the same
 // signal, and takes the terminal again once it goes on (SIGCONT does too,
 // after a SIGSTOP, which no handler sees).
 void OnStopSignal(int signal) {
   int savedErrno = errno;
   posix::GiveTerminalBack();
-  ::signal(signal, SIG_DFL);
+  RaiseWithDefaultAction(signal);  // stopped here until SIGCONT
   sigset_t just;
   sigemptyset(&just);
   sigaddset(&just, signal);
-  ::raise(signal);
-  ::sigprocmask(SIG_UNBLOCK, &just, nullptr);  // stopped here until SIGCONT
   ::sigprocmask(SIG_BLOCK, &just, nullptr);
-  struct sigaction again {};
-  again.sa_handler = OnStopSignal;
-  again.sa_flags = SA_RESTART;
-  sigfillset(&again.sa_mask);
-  ::sigaction(signal, &again, nullptr);
+  SetAction(signal, OnStopSignal, SA_RESTART);
   posix::TakeTerminalAgain();
   errno = savedErrno;
 }
@@ -78,11 +90,8 @@ bool Take(int signal, void (*handler)(int), int flags) {
       (previous.sa_flags & SA_SIGINFO) != 0) {
     return false;
   }
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_flags = flags;
-  sigfillset(&action.sa_mask);  // the chain runs once, uninterrupted
-  return ::sigaction(signal, &action, nullptr) == 0;
+  SetAction(signal, handler, flags);
+  return true;
 }
 
 // A standard handle closed at start stays closed to the program: reads and
@@ -176,12 +185,7 @@ void RestoreConsole() {
 void Exit(int status) { ::_exit(status); }
 
 void ExitBySignal(int signal) {
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);  // blocked until now: it waits
-  sigset_t just;
-  sigemptyset(&just);
-  sigaddset(&just, signal);
-  ::sigprocmask(SIG_UNBLOCK, &just, nullptr);
+  RaiseWithDefaultAction(signal);
   ::_exit(128 + signal);  // a signal whose default the host does not end a process with
 }
 

@@ -266,8 +266,11 @@ class PrymInAShellTest : public ::testing::Test {
   void SetUp() override {
     if (e2e::Run("/bin/sh", {"-c", "command -v tmux && command -v bash"}).status != 0) GTEST_SKIP() << "no tmux or bash";
     ASSERT_FALSE(folder_.Path().empty());
+    // A sanitizer's run-time leaves SIGSEGV, SIGBUS and SIGFPE to PRYM, as
+    // they are without one.
     e2e::Result started = Tmux("new-session -d -x 80 -y 25 -c '" + folder_.Path() +
-                               "' 'env PS1=\"ready$ \" bash --norc --noprofile --noediting -i'");
+                               "' 'env PS1=\"ready$ \" ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 "
+                               "bash --norc --noprofile --noediting -i'");
     ASSERT_EQ(started.status, 0) << started.err;
     tty_ = Pane("pane_tty");
     ASSERT_TRUE(ScreenShows("ready$")) << Screen();  // the pane's lines without their trailing blanks
