@@ -15,6 +15,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/lapsereport.h"
+#include "tests/e2e/shellpane.h"
 
 namespace {
 
@@ -482,6 +483,28 @@ TEST(LapseTest, CtrlCEndsTheCommandAndTheReportStillComes) {
   ASSERT_TRUE(report.found) << terminal.Output();
   EXPECT_EQ(report.command, "exec sleep 10");
   EXPECT_LT(report.elapsed, 5.0);
+}
+
+// The command is a job of the shell's, as if the shell ran it: Ctrl+Z at
+// the terminal stops it and LAPSE with it, fg goes on with both, Ctrl+C
+// ends the command, and the report comes; the terminal is the shell's again.
+TEST(LapseTest, TheCommandTakesCtrlZAndCtrlCAtTheTerminal) {
+  if (!e2e::ShellPane::Available()) GTEST_SKIP() << "no tmux or bash";
+  e2e::ShellPane shell;
+  ASSERT_TRUE(shell.Start()) << shell.Screen();
+  shell.Type("COMSPEC=/bin/sh " + e2e::Program("lapse") + " sleep 37; echo \"rc=$?\"");
+  int lapse = 0;
+  ASSERT_TRUE(shell.WaitFor([&] { return (lapse = shell.ChildPid()) > 0 && HasChild(lapse, "sh"); }));
+  shell.Keys("C-z");
+  ASSERT_TRUE(shell.Shows("Stopped")) << shell.Screen();
+  EXPECT_EQ(shell.Stty(), shell.FoundModes());
+  shell.Type("fg");
+  ASSERT_TRUE(shell.Shows("lapse sleep 37\n")) << shell.Screen();
+  shell.Keys("C-c");
+  EXPECT_TRUE(shell.Shows("Command line: sleep 37\n")) << shell.Screen();
+  EXPECT_TRUE(shell.Shows("Elapsed time: ")) << shell.Screen();
+  EXPECT_TRUE(shell.Shows("\nready$")) << shell.Screen();
+  EXPECT_EQ(shell.Stty(), shell.FoundModes());
 }
 
 }  // namespace

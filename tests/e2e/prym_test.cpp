@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/shellpane.h"
 #include "tests/fixtures.h"
 
 namespace {
@@ -257,103 +258,46 @@ TEST_F(PrymInTmuxTest, RxvtsAltSequencesAndXtermsExtendedKeysLeaveNothingBehind)
   EXPECT_EQ(seen.rest, "78");
 }
 
-// PRYM run by a real interactive shell (bash, without line editing, so that
-// the terminal rests in its line mode between commands) in a tmux pane:
-// the terminal's modes as `stty -g` tells them, and tmux's own idea of the
-// cursor, after stops and signals.
+// PRYM run by a real interactive shell in a tmux pane: the terminal's modes
+// and cursor after stops and signals.
 class PrymInAShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (e2e::Run("/bin/sh", {"-c", "command -v tmux && command -v bash"}).status != 0) GTEST_SKIP() << "no tmux or bash";
-    ASSERT_FALSE(folder_.Path().empty());
-    // A sanitizer's run-time leaves SIGSEGV, SIGBUS and SIGFPE to PRYM, as
-    // they are without one.
-    e2e::Result started = Tmux("new-session -d -x 80 -y 25 -c '" + folder_.Path() +
-                               "' 'env PS1=\"ready$ \" ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 "
-                               "bash --norc --noprofile --noediting -i'");
-    ASSERT_EQ(started.status, 0) << started.err;
-    tty_ = Pane("pane_tty");
-    ASSERT_TRUE(ScreenShows("ready$")) << Screen();  // the pane's lines without their trailing blanks
-    Type("ulimit -c 0; stty -g >found");  // no core files from the signals that dump one
-    ASSERT_TRUE(WaitFor([&] { return !ReadFile(folder_.Path() + "/found").empty(); }));
-    found_ = Stty();
+    if (!e2e::ShellPane::Available()) GTEST_SKIP() << "no tmux or bash";
+    ASSERT_TRUE(shell_.Start()) << shell_.Screen();
   }
-  void TearDown() override {
-    if (!tty_.empty()) Tmux("kill-server 2>/dev/null");
-  }
-
-  e2e::Result Tmux(const std::string& command) {
-    return e2e::Run("/bin/sh", {"-c", "tmux -S '" + folder_.Path() + "/socket' " + command});
-  }
-  std::string Pane(const std::string& format) {
-    std::string value = Tmux("display -p '#{" + format + "}'").out;
-    if (!value.empty() && value.back() == '\n') value.pop_back();
-    return value;
-  }
-  std::string Screen() { return Tmux("capture-pane -p").out; }
-  bool CursorShown() { return Pane("cursor_flag") == "1"; }
-  std::string Stty() { return e2e::Run("/bin/sh", {"-c", "stty -g <'" + tty_ + "'"}).out; }
-  bool InKeyMode() {
-    return e2e::Run("/bin/sh", {"-c", "stty -a <'" + tty_ + "' | grep -q -- -icanon"}).status == 0;
-  }
-  void Type(const std::string& line) {
-    EXPECT_EQ(Tmux("send-keys -l '" + line + "'").status, 0);
-    EXPECT_EQ(Tmux("send-keys Enter").status, 0);
-  }
-  void Keys(const std::string& keys) { EXPECT_EQ(Tmux("send-keys " + keys).status, 0); }
-  // Waits, far longer than it takes, for what the shell or PRYM shows.
-  template <typename Condition>
-  bool WaitFor(Condition condition) {
-    for (auto deadline = Clock::now() + std::chrono::seconds(30); Clock::now() < deadline;) {
-      if (condition()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
-  }
-  bool ScreenShows(const std::string& text) {
-    return WaitFor([&] { return Screen().find(text) != std::string::npos; });
-  }
-  // PRYM's process, the child of the pane's shell.
-  int PrymPid() {
-    std::string pid = Pane("pane_pid");
-    std::string children = ReadFile("/proc/" + pid + "/task/" + pid + "/children");
-    return std::atoi(children.c_str());
-  }
-
-  fixtures::TempFolder folder_{"prym-shell"};
-  std::string tty_;
-  std::string found_;  // the terminal's modes as the shell keeps them
+  e2e::ShellPane shell_;
 };
 
 // In key mode Ctrl+Z is a key, as Ctrl+C is: the stop is the SIGTSTP that
 // the key would have raised, as a shell or a user sends it.
 TEST_F(PrymInAShellTest, AStopGivesTheTerminalBackAndFgTakesItAgain) {
-  Type(Prym + " /t:T,60; echo \"rc=$?\"");
-  ASSERT_TRUE(WaitFor([&] { return InKeyMode() && !CursorShown(); }));
-  kill(PrymPid(), SIGTSTP);
-  ASSERT_TRUE(ScreenShows("Stopped"));
-  EXPECT_TRUE(WaitFor([&] { return CursorShown(); }));
-  EXPECT_EQ(Stty(), found_);
-  Type("fg");
-  ASSERT_TRUE(WaitFor([&] { return InKeyMode() && !CursorShown(); })) << Screen();
-  Keys("z");  // read at once, with no Enter after it
-  EXPECT_TRUE(ScreenShows("\nZ\nready$")) << Screen();
-  EXPECT_TRUE(CursorShown());
-  EXPECT_EQ(Stty(), found_);
+  shell_.Type(Prym + " /t:T,60; echo \"rc=$?\"");
+  ASSERT_TRUE(shell_.WaitFor([&] { return shell_.InKeyMode() && !shell_.CursorShown(); }));
+  kill(shell_.ChildPid(), SIGTSTP);
+  ASSERT_TRUE(shell_.Shows("Stopped"));
+  EXPECT_TRUE(shell_.WaitFor([&] { return shell_.CursorShown(); }));
+  EXPECT_EQ(shell_.Stty(), shell_.FoundModes());
+  shell_.Type("fg");
+  ASSERT_TRUE(shell_.WaitFor([&] { return shell_.InKeyMode() && !shell_.CursorShown(); })) << shell_.Screen();
+  shell_.Keys("z");  // read at once, with no Enter after it
+  EXPECT_TRUE(shell_.Shows("\nZ\nready$")) << shell_.Screen();
+  EXPECT_TRUE(shell_.CursorShown());
+  EXPECT_EQ(shell_.Stty(), shell_.FoundModes());
 }
 
 // The timeout still counts from the start: a stop longer than it makes the
 // default the answer once PRYM goes on.
 TEST_F(PrymInAShellTest, TheTimeoutCountsFromTheStartAcrossAStop) {
-  Type(Prym + " /t:T,1 Key?; echo \"rc=$?\"");
-  ASSERT_TRUE(WaitFor([&] { return InKeyMode(); }));
-  kill(PrymPid(), SIGTSTP);
-  ASSERT_TRUE(ScreenShows("Stopped"));
-  EXPECT_EQ(Stty(), found_);
+  shell_.Type(Prym + " /t:T,1 Key?; echo \"rc=$?\"");
+  ASSERT_TRUE(shell_.WaitFor([&] { return shell_.InKeyMode(); }));
+  kill(shell_.ChildPid(), SIGTSTP);
+  ASSERT_TRUE(shell_.Shows("Stopped"));
+  EXPECT_EQ(shell_.Stty(), shell_.FoundModes());
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the stop itself, past the timeout
-  Type("fg");
-  EXPECT_TRUE(ScreenShows("\nT\nready$")) << Screen();
-  EXPECT_EQ(Stty(), found_);
+  shell_.Type("fg");
+  EXPECT_TRUE(shell_.Shows("\nT\nready$")) << shell_.Screen();
+  EXPECT_EQ(shell_.Stty(), shell_.FoundModes());
 }
 
 TEST_F(PrymInAShellTest, EveryEndingSignalLeavesTheTerminalAndTheCursorAsFound) {
@@ -362,18 +306,18 @@ TEST_F(PrymInAShellTest, EveryEndingSignalLeavesTheTerminalAndTheCursorAsFound) 
                               SIGVTALRM, SIGPROF, SIGSYS, SIGSTKFLT, SIGPWR, SIGRTMIN, SIGRTMAX};
   for (int signal : signals) {
     SCOPED_TRACE(signal);
-    Type("clear; " + Prym);
-    ASSERT_TRUE(WaitFor([&] { return InKeyMode() && !CursorShown(); }));
-    int pid = PrymPid();
+    shell_.Type("clear; " + Prym);
+    ASSERT_TRUE(shell_.WaitFor([&] { return shell_.InKeyMode() && !shell_.CursorShown(); }));
+    int pid = shell_.ChildPid();
     ASSERT_GT(pid, 0);
     kill(pid, signal);
     // Its status once it has ended (bash drops the rest of a line after an
     // end by SIGINT, as after its own).
-    ASSERT_TRUE(WaitFor([&] { return PrymPid() == 0; }));
-    Type("echo \"rc=$?\"");
-    EXPECT_TRUE(ScreenShows("rc=" + std::to_string(128 + signal))) << Screen();
-    EXPECT_EQ(Stty(), found_);
-    EXPECT_TRUE(CursorShown());
+    ASSERT_TRUE(shell_.WaitFor([&] { return shell_.ChildPid() == 0; }));
+    shell_.Type("echo \"rc=$?\"");
+    EXPECT_TRUE(shell_.Shows("rc=" + std::to_string(128 + signal))) << shell_.Screen();
+    EXPECT_EQ(shell_.Stty(), shell_.FoundModes());
+    EXPECT_TRUE(shell_.CursorShown());
   }
 }
 
