@@ -22,7 +22,7 @@ TEST(FilesaneTest, ConvertsEachLineByTheDosRules) {
   }
 }
 
-TEST(FilesaneTest, ReadsAndWritesUnixTextWhenAsked) {
+TEST(FilesaneTest, ReadsAndWritesTheHostsTextByDefault) {
   if (e2e::UnderRunner()) GTEST_SKIP() << "Windows keeps the DOS text";
   struct {
     const char* name;
@@ -36,6 +36,8 @@ TEST(FilesaneTest, ReadsAndWritesUnixTextWhenAsked) {
       // (Latin-1 é, E9h) reads as its own code, capital theta.
       {"UTF-8 read as code page 437", "LC_ALL=C.UTF-8", "caf\xc3\xa9\n\xe2\x82\xac" "uro\nx\xe9y\n",
        "CAF\xc3\xa9\n_URO\nX\xce\x98Y\n"},
+      {"a title with accents stays UTF-8", "LC_ALL=C.UTF-8", "Asunci\xc3\xb3n sm\xc3\xb6rg\xc3\xa5sbord\n",
+       "A\xc3\xb3NS\xc3\xb6R\xc3\xa5S\n"},
       {"a long UTF-8 line shortened by characters", "LANG=en_US.UTF-8",
        "Stra\xc3\x9f" "enbahn Fahrplan.txt\n", "STR\xc3\x9f" "EF~T\n"},
   };
