@@ -451,8 +451,14 @@ TEST(LapseTest, ACommandBeginningWithMinusOrPlusIsTheShellsCommand) {
   EXPECT_EQ(Parse(r.out).command, "-no-such-command");
 }
 
-// Whether a process with the parent and the command name runs.
-bool HasChild(int parent, const std::string& name) {
+// What /proc tells of the child of the parent with the command name.
+struct ChildState {
+  bool found = false;
+  char state = 0;   // T: stopped
+  int group = 0;    // its process group
+  int terminalGroup = 0;  // its terminal's foreground group
+};
+ChildState ChildNamed(int parent, const std::string& name) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");
     std::string line;
@@ -461,13 +467,19 @@ bool HasChild(int parent, const std::string& name) {
     size_t open = line.find('(');
     if (open == std::string::npos || close == std::string::npos) continue;
     std::istringstream rest(line.substr(close + 1));
-    char state;
-    int ppid = 0;
-    rest >> state >> ppid;
-    if (ppid == parent && line.substr(open + 1, close - open - 1) == name) return true;
+    ChildState child;
+    int ppid = 0, session = 0, tty = 0;
+    rest >> child.state >> ppid >> child.group >> session >> tty >> child.terminalGroup;
+    if (ppid == parent && line.substr(open + 1, close - open - 1) == name) {
+      child.found = true;
+      return child;
+    }
   }
-  return false;
+  return {};
 }
+
+// Whether a process with the parent and the command name runs.
+bool HasChild(int parent, const std::string& name) { return ChildNamed(parent, name).found; }
 
 TEST(LapseTest, CtrlCEndsTheCommandAndTheReportStillComes) {
   e2e::Terminal::Options options;
@@ -485,6 +497,12 @@ TEST(LapseTest, CtrlCEndsTheCommandAndTheReportStillComes) {
   EXPECT_LT(report.elapsed, 5.0);
 }
 
+// Whether the child runs, not stopped, in the foreground of its terminal.
+bool RunsInTheForeground(int parent, const std::string& name) {
+  ChildState child = ChildNamed(parent, name);
+  return child.found && child.state != 'T' && child.terminalGroup == child.group;
+}
+
 // The command is a job of the shell's, as if the shell ran it: Ctrl+Z at
 // the terminal stops it and LAPSE with it, fg goes on with both, Ctrl+C
 // ends the command, and the report comes; the terminal is the shell's again.
@@ -499,7 +517,8 @@ TEST(LapseTest, TheCommandTakesCtrlZAndCtrlCAtTheTerminal) {
   ASSERT_TRUE(shell.Shows("Stopped")) << shell.Screen();
   EXPECT_EQ(shell.Stty(), shell.FoundModes());
   shell.Type("fg");
-  ASSERT_TRUE(shell.Shows("lapse sleep 37\n")) << shell.Screen();
+  // Ctrl+C once the command runs again with the terminal its own.
+  ASSERT_TRUE(shell.WaitFor([&] { return RunsInTheForeground(lapse, "sh"); })) << shell.Screen();
   shell.Keys("C-c");
   EXPECT_TRUE(shell.Shows("Command line: sleep 37\n")) << shell.Screen();
   EXPECT_TRUE(shell.Shows("Elapsed time: ")) << shell.Screen();
