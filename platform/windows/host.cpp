@@ -113,6 +113,6 @@ void RestoreConsole() {
 
 void Exit(int status) { ExitProcess(UINT(status)); }
 
-void ExitBySignal(int signal) { Exit(128 + signal); }  // as the C run-time's raise ends a program
+void ExitBySignal(int signal) { Exit(128 + signal); }  // no end by a signal here: its status tells it
 
 }  // namespace host
