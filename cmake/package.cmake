@@ -6,12 +6,13 @@ set(CPACK_PACKAGE_CONTACT "dosbatch maintainers <maintainers@users.noreply.c-see
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DOS batch-file utilities for POSIX shells")
 # One paragraph, its lines short as Debian's control files want them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "Small command-line programs for shell scripts, behaving byte for byte as\n"
-  "their DOS originals did: prym waits for one key and names it, norep drops\n"
-  "lines that repeat the line before, filesane turns lines of text into DOS\n"
-  "file names, lapse runs a command and reports how long it took, keydrain\n"
-  "throws away keys typed ahead, and menv lists and sets the master\n"
-  "environment that prym /set writes.")
+  "Small command-line programs for shell scripts, behaving as their DOS\n"
+  "originals did, in the host's text (DOSBATCH_TEXT=dos gives the DOS bytes):\n"
+  "prym waits for one key and names it, norep drops lines that repeat the\n"
+  "line before, filesane turns lines of text into DOS file names, lapse runs\n"
+  "a command and reports how long it took, keydrain throws away keys typed\n"
+  "ahead, and menv lists and sets the master environment that prym /set\n"
+  "writes.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

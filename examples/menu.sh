@@ -13,8 +13,8 @@ while :; do
     6) echo "No choice for a minute. Bye."; exit 0 ;;
     *) echo "menu: prym failed" >&2; exit 1 ;;
   esac
-  # In Unix text menv ends the value with LF alone, which $(...) takes off.
-  choice=$(DOSBATCH_TEXT=unix menv CHOICE)
+  # menv ends the value with LF, which $(...) takes off.
+  choice=$(menv CHOICE)
   case $choice in
     1) date ;;
     2) ls ;;

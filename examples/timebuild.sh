@@ -9,7 +9,7 @@ make_command=make
 [ $# -eq 0 ] || make_command="make $*"
 rm -f build.status
 # The quotes make the redirection the command's own, not LAPSE's.
-DOSBATCH_TEXT=unix lapse "$make_command >build.log 2>&1; echo \$? >build.status" | tee -a build-times.log
+lapse "$make_command >build.log 2>&1; echo \$? >build.status" | tee -a build-times.log
 if [ ! -s build.status ]; then
   echo "timebuild: the build did not run" >&2
   exit 1

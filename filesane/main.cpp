@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   InstallTickHook();
   StartDosUtility(DosUtilityStart::Full);
 
+  AnswerHostOptions("filesane", ShowHelp);
   Output.BindToHandle(1, OutputBuffer);
   if (FirstWordIsHelp()) {
     ShowHelp();

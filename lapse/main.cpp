@@ -13,6 +13,7 @@
 #include "platform/dos.h"
 #include "platform/runtime.h"
 #include "platform/textconventions.h"
+#include "platform/textstream.h"
 
 namespace {
 
@@ -80,9 +81,18 @@ void ShowHelp() {
   dos::WriteHandle(2, text, n);
 }
 
+// The same for --help, on the standard output.
+void WriteHostHelp() {
+  char room[3 * Banner.size()];
+  Output.WriteLine(ToStreamText(Banner, room));
+  Output.WriteLine();
+  for (std::string_view line : HelpLines) Output.WriteLine(line);
+}
+
 // The command tail, trimmed, without the double quotes around it.
 void TakeCommandLine() {
   SetCommandTailCapacity(Text::Capacity);
+  TakeArgumentsAsShellWords();
   const Text& tail = CommandTail();
   if (CommandTailOverflowed()) FatalExit(CommandTooLong);
   uint8_t counted[1 + Text::Capacity];
@@ -145,6 +155,7 @@ void WriteReport() {
 
 int main(int argc, char** argv) {
   StartProgram(argc, argv);
+  AnswerHostOptions("lapse", WriteHostHelp);
   if (dos::GetVersion().major < 2) FatalExit("Incorrect DOS version.");
   InstallTickWatcher();
   AssignFile(StdOutRecord, "CON");

@@ -26,8 +26,13 @@ TextOutput Errors;
   Halt(1);
 }
 
+// Whole, however long the file's path.
 [[noreturn]] void FailOnMasterFile(memory::MasterEnvironmentResult result) {
-  Fail(memory::MasterEnvironmentFailure(result).View());
+  Errors.Write("MENV: ");
+  memory::WriteMasterEnvironmentFailure(Errors, result);
+  Errors.WriteLine();
+  Errors.Flush();
+  Halt(1);
 }
 
 void ShowHelp() {
@@ -63,6 +68,7 @@ int main(int argc, char** argv) {
   StartProgram(argc, argv);
   InstallTickHook();
   StartDosUtility(DosUtilityStart::Full);
+  AnswerHostOptions("menv", ShowHelp);
 
   Output.BindToHandle(1, OutputBuffer);
   Errors.BindToHandle(2, ErrorBuffer);

@@ -52,6 +52,11 @@ void ReadSwitches() {
 }  // namespace
 
 void NorepHelp() {
+  WriteNorepHelp();
+  Halt(1);
+}
+
+void WriteNorepHelp() {
   Output.WriteLine("NOREP 0.02  Copyright notice: free for any use, no warranty.");
   Output.WriteLine("Removes duplicate adjacent lines from the standard input and writes");
   Output.WriteLine("the rest of the lines to the standard output.");
@@ -64,7 +69,6 @@ void NorepHelp() {
   Output.WriteLine();
   Output.WriteLine(" /sn - n is the start column of the comparision. The default is 1.");
   Output.WriteLine(" /cn - n is the count of columns to compare. The default is 255.");
-  Halt(1);
 }
 
 void NorepFail(std::string_view message, uint8_t code) {

@@ -11,6 +11,8 @@ extern int16_t ColumnCount;
 
 // The help screen on the console, then exit code 1.
 [[noreturn]] void NorepHelp();
+// The help text, to Output as it is bound.
+void WriteNorepHelp();
 // message on the console, then the exit code.
 [[noreturn]] void NorepFail(std::string_view message, uint8_t code);
 

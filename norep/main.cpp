@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
   StartProgram(argc, argv);
   InstallTickHook();
   StartDosUtility(DosUtilityStart::WithoutVersionTest);
+  AnswerHostOptions("norep", WriteNorepHelp);
   FilterDuplicates();
 }

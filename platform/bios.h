@@ -43,12 +43,29 @@ struct Keystroke {
 bool KeystrokeWaiting();
 // Function 00h: waits for one keystroke and consumes it.
 Keystroke ReadKeystroke();
-// Whether a keystroke can ever come: false when the keyboard stands in on an
-// input that has reached its end or failed.
+// Throws away what waits for the keyboard where a byte stream stands in for
+// it (a terminal, a pipe, a file): what the stream holds at the call is read
+// in blocks, and a regular file is left at its end; a keystroke that comes
+// later stays, and KeystrokeWaiting finds none of those thrown away. A PC's
+// keyboard, or a console's, holds no such stream: there nothing happens,
+// and reading each waiting keystroke drains it.
+#ifdef DOS_REAL_MODE
+inline void DiscardWaitingInput() {}
+#else
+void DiscardWaitingInput();
+#endif
+// KeyboardCanDeliver: whether a keystroke can ever come, false when the
+// keyboard stands in on an input that has reached its end or failed.
+// KeyboardFailure: why it can deliver no more, the host's error number when
+// reading that input failed, 0 otherwise. A PC's keyboard always can and
+// never fails: a DOS program knows it when it is built, and its code for an
+// ended keyboard drops out.
+#ifdef DOS_REAL_MODE
+inline bool KeyboardCanDeliver() { return true; }
+inline int KeyboardFailure() { return 0; }
+#else
 bool KeyboardCanDeliver();
-// Why the keyboard can deliver no more: the host's error number when
-// reading the input it stands in on failed, 0 otherwise (a PC's keyboard
-// never fails).
 int KeyboardFailure();
+#endif
 
 }  // namespace bios

@@ -11,6 +11,9 @@ Text tail;
 bool built = false;
 bool overflowed = false;
 int capacity = 127;
+#ifndef DOS_REAL_MODE
+bool shellWords = false;
+#endif
 
 }  // namespace
 
@@ -38,8 +41,17 @@ bool CommandTailOverflowed() {
   return overflowed;
 }
 
+#ifndef DOS_REAL_MODE
+void TakeArgumentsAsShellWords() { shellWords = true; }
+
+bool ArgumentsAreShellWords() { return shellWords; }
+#endif
+
 void ForgetCommandTail() {
   tail.Clear();
   built = overflowed = false;
+#ifndef DOS_REAL_MODE
+  shellWords = false;
+#endif
   capacity = 127;
 }

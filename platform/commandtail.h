@@ -18,5 +18,21 @@ void SetCommandTailCapacity(int capacity);
 // only what fit, and a program must not act on it as if it were whole.
 bool CommandTailOverflowed();
 
+// For a program whose tail is a command line for the command processor
+// (LAPSE), before the first call of CommandTail. On a host that passes only
+// arguments, two or more become words that the host's shell reads as
+// exactly those words: each is put in single quotes where it holds anything
+// but letters, digits and _@%+=:,./- (a single quote in it as '\''), so
+// that $, `, \, globs and ; stay literal. One argument stays a command line,
+// which the shell parses: in double quotes where it is empty or holds a
+// blank and no double quote, as DOS would have had it, but with no switch
+// of its own.
+#ifdef DOS_REAL_MODE
+inline void TakeArgumentsAsShellWords() {}  // DOS passes the command line as typed
+#else
+void TakeArgumentsAsShellWords();
+bool ArgumentsAreShellWords();
+#endif
+
 // StartProgram's: the next call of CommandTail builds the tail anew.
 void ForgetCommandTail();

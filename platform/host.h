@@ -17,6 +17,9 @@ long Write(int handle, const void* buffer, size_t n);
 // else the program's arguments.
 void FillCommandTail();
 
+// Whether the host's programs answer --help and --version, as POSIX's do.
+bool AnswersHelpAndVersion();
+
 // The host's text for an error number.
 const char* ErrorText(int error);
 
@@ -35,10 +38,20 @@ void RestoreConsole();
 // Ends the process with the status; the exit chain has run.
 [[noreturn]] void Exit(int status);
 
+// Ends the process by the signal with its default action (a core dump where
+// that is the signal's), so that the parent sees the signal, and 128 + the
+// signal as a shell's status; a host without signals ends with 128 + the
+// signal as its status. The exit chain has run.
+#ifdef DOS_REAL_MODE
+[[noreturn, gnu::always_inline]] inline void ExitBySignal(int signal) { Exit(128 + signal); }
+#else
+[[noreturn]] void ExitBySignal(int signal);
+#endif
+
 }  // namespace host
 
 // The end of the program on a signal from outside, for the backend's signal
-// handler: the exit chain, the console restored, status 128 + signal.
+// handler: the exit chain, the console restored, the end by the signal.
 [[noreturn]] void EndOnSignal(int signal);
 
 // For the backend's FillCommandTail: appends to the command tail; what does

@@ -15,6 +15,8 @@
 
 #include "platform/text.h"
 
+class TextOutput;
+
 namespace memory {
 
 constexpr uint16_t PspParentOffset = 0x16;
@@ -49,7 +51,8 @@ MasterEnvironmentResult CloseMasterEnvironment();
 // For messages: the file, or the folder refused; the host's error number.
 const char* MasterEnvironmentPath();
 int MasterEnvironmentHostError();
-// What a failed Open or Close means, with the file or folder, for a message.
-Text MasterEnvironmentFailure(MasterEnvironmentResult result);
+// What a failed Open or Close means, with the file or folder and the host's
+// reason, written to out without a line end: whole, however long the path.
+void WriteMasterEnvironmentFailure(TextOutput& out, MasterEnvironmentResult result);
 
 }  // namespace memory

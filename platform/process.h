@@ -45,9 +45,14 @@ bool ChildStartStamp(uint32_t& ticks);
 // beginning with "/c " reaches it as a POSIX shell's -c and the command
 // after "/c " (after "--" when the command begins with - or +, so that the
 // shell takes it as the command); any other non-empty tail as one
-// argument. While the child runs, SIGINT and SIGQUIT are ignored by this
-// program, as system() does, so that Ctrl+C ends the child and not the
-// program waiting for it; the child gets them as this program found them.
+// argument. The child runs as a job of its own: in a process group of its
+// own, which has the terminal's foreground while it runs where this program
+// had it, so that Ctrl+C and Ctrl+Z at the terminal reach the child; a
+// child stopped so stops this program too, and both go on together. While
+// the child runs, SIGINT is ignored by this program, as system() does, and
+// SIGTERM, SIGHUP and SIGQUIT are passed on to the child's whole group, so
+// that this program still reports and nothing it started is left running;
+// the child gets every signal as this program found it.
 //
 // On Windows the child's command line is the path in double quotes, a blank
 // and the tail as it stands, so that "/c " and the command reach the

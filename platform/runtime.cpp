@@ -37,6 +37,23 @@ void StartProgram(int argc, char** argv) {
   Output.BindToConsole();
 }
 
+#ifndef DOS_REAL_MODE
+void AnswerHostOptions(const char* name, void (*writeHelp)()) {
+  if (!host::AnswersHelpAndVersion() || argumentCount != 2) return;
+  std::string_view option = arguments[1];
+  if (option != "--help" && option != "--version") return;
+  static char buffer[4096];
+  Output.BindToHandle(1, buffer);
+  if (option == "--help") {
+    writeHelp();
+  } else {
+    Output.Write(name);
+    Output.WriteLine(" (DOS batch utilities) " SUITE_VERSION);
+  }
+  Halt(0);
+}
+#endif
+
 int ProgramArgumentCount() { return argumentCount; }
 
 const char* ProgramArgument(int index) {
@@ -69,5 +86,5 @@ void RunError(IoFailure failure, const char* what, int hostError) {
 void EndOnSignal(int signal) {
   RunExitChain();
   host::RestoreConsole();
-  host::Exit(128 + signal);
+  host::ExitBySignal(signal);
 }

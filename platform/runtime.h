@@ -15,10 +15,24 @@ extern ExitProcedure ExitProc;
 // The exit code the program ends with; exit procedures may read it.
 extern uint8_t ExitCode;
 
-// Opens the console and the standard text streams and arranges that SIGINT,
-// SIGTERM, SIGHUP, SIGQUIT and SIGPIPE end the program through the exit
-// chain with status 128 + signal. The first call of every program.
+// Opens the console and the standard text streams and arranges that every
+// signal whose default action ends the process ends the program through the
+// exit chain, and then by that signal (status 128 + signal), and that a
+// stop gives the terminal back until the program goes on. The first call of
+// every program.
 void StartProgram(int argc, char** argv);
+
+// On POSIX, --help or --version as the program's only argument is answered
+// as every program there answers it, on the standard output with exit code
+// 0: writeHelp writes the help to Output, which is bound to the standard
+// output for it; the version is one line, "name (DOS batch utilities)
+// version". Any other command line, and every one on the other hosts,
+// returns at once: the command tail is read as DOS reads it.
+#ifdef DOS_REAL_MODE
+inline void AnswerHostOptions(const char*, void (*)()) {}
+#else
+void AnswerHostOptions(const char* name, void (*writeHelp)());
+#endif
 
 // The arguments StartProgram was given, for the command tail.
 int ProgramArgumentCount();

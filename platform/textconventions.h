@@ -1,7 +1,8 @@
 #pragma once
 // The text conventions of a run: how the standard streams end their lines
 // and carry characters. Decided once at start, before any module starts:
-// DOS's conventions, unless the user asks a host for its own text.
+// the host's own text where it is not DOS's (POSIX), unless the user asks
+// for DOS's there too.
 #include <string_view>
 
 #include "platform/text.h"

@@ -3,12 +3,18 @@
 #include "dossupport/dosutil.h"
 #include "dossupport/tickhook.h"
 #include "platform/runtime.h"
+#include "platform/textstream.h"
 #include "prym/prompter.h"
+#include "prym/reports.h"
 
 int main(int argc, char** argv) {
   StartProgram(argc, argv);
   InstallTickHook();
   StartDosUtility(DosUtilityStart::Full);
   StartCursorStack();
+  AnswerHostOptions("prym", [] {
+    WriteHelp();
+    Output.WriteLine();
+  });
   RunPrompter();
 }

@@ -87,9 +87,15 @@ constexpr KeyAlias KeyAliases[] = {
 }
 
 [[noreturn]] void ReportEnvironmentError(std::string_view text) {
-  Text message("PRYM: ");
-  message.Append(text);
-  ReportOptionError(message.View());
+  Output.Write("PRYM: ");
+  ReportOptionError(text);
+}
+
+// The file's failure, whole however long its path.
+[[noreturn]] void ReportMasterFileFailure(memory::MasterEnvironmentResult result) {
+  Output.Write("PRYM: ");
+  memory::WriteMasterEnvironmentFailure(Output, result);
+  ReportOptionError({});
 }
 
 bool FirstWordIsVersion() {
@@ -236,8 +242,11 @@ uint8_t WaitForKey(const Text& prompt, Text& keyName) {
       if (KeyAvailable()) break;
       if (settings.TimeoutSeconds == 0 && !KeysCanCome()) {
         if (prompt.Empty()) PopCursor();
+        // A read that failed, told on the standard error: in $(...) it
+        // can be no key's name.
+        Output.BindToHandle(2, OutputBuffer);
         Output.WriteLine("PRYM: No key can be read: the keyboard input has ended.");
-        Halt(1);
+        Halt(uint8_t(IoFailure::Read));
       }
     }
     if (prompt.Empty()) PopCursor();
@@ -270,12 +279,12 @@ void ReportKey(const Text& prompt, const Text& keyName) {
   entry.Append('=');
   entry.Append(keyName.View());
   memory::MasterEnvironmentResult opened = memory::OpenMasterEnvironment();
-  if (opened != memory::MasterEnvironmentResult::Ok) ReportEnvironmentError(memory::MasterEnvironmentFailure(opened).View());
+  if (opened != memory::MasterEnvironmentResult::Ok) ReportMasterFileFailure(opened);
   int16_t code = 0;
   bool stored = EnvCommand(entry, FindMasterPsp(), true, code);
   memory::MasterEnvironmentResult closed = memory::CloseMasterEnvironment();
   if (!stored) ReportEnvironmentError(EnvResultText(code));
-  if (closed != memory::MasterEnvironmentResult::Ok) ReportEnvironmentError(memory::MasterEnvironmentFailure(closed).View());
+  if (closed != memory::MasterEnvironmentResult::Ok) ReportMasterFileFailure(closed);
 }
 
 }  // namespace

@@ -72,13 +72,17 @@ void PauseForKey() {
 
 }  // namespace
 
-void ShowHelp() {
-  Output.Flush();  // what came before stays before the clearing
-  console::ClearScreen();
+void WriteHelp() {
   Output.WriteLine(Banner);
   constexpr int lines = int(std::size(HelpLines));
   for (int i = 0; i < lines - 1; ++i) Output.WriteLine(HelpLines[i]);
   Output.Write(HelpLines[lines - 1]);
+}
+
+void ShowHelp() {
+  Output.Flush();  // what came before stays before the clearing
+  console::ClearScreen();
+  WriteHelp();
   Halt(0);
 }
 

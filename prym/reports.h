@@ -13,6 +13,8 @@ constexpr int KeyListPageRows = 21;  // entry lines per page
 
 // Clears the screen, writes the help text, ends with exit code 0.
 [[noreturn]] void ShowHelp();
+// The help text alone; its last line has no line end.
+void WriteHelp();
 
 // Clears the screen and lists every row of the key name table with its scan
 // code, pausing at "-More-" after each full page until a key is pressed;

@@ -57,7 +57,4 @@ Keystroke ReadKeystroke() {
   return {registers.al(), registers.ah()};
 }
 
-bool KeyboardCanDeliver() { return true; }
-int KeyboardFailure() { return 0; }
-
 }  // namespace bios

@@ -16,6 +16,6 @@ MasterEnvironmentResult OpenMasterEnvironment() { return MasterEnvironmentResult
 MasterEnvironmentResult CloseMasterEnvironment() { return MasterEnvironmentResult::Ok; }
 const char* MasterEnvironmentPath() { return ""; }
 int MasterEnvironmentHostError() { return 0; }
-Text MasterEnvironmentFailure(MasterEnvironmentResult) { return Text(); }
+void WriteMasterEnvironmentFailure(TextOutput&, MasterEnvironmentResult) {}
 
 }  // namespace memory

@@ -2,14 +2,16 @@
 
 #include <string_view>
 
+#include "platform/commandtail.h"
 #include "platform/host.h"
 #include "platform/runtime.h"
 
 namespace hosted {
 namespace {
 
-void AppendArgument(std::string_view arg) {
-  AppendToCommandTail(" ");
+// An argument in the double quotes the shell took from it, as DOS would
+// have passed it; `switches`: a switch with a value gets them after its colon.
+void AppendDosArgument(std::string_view arg, bool switches) {
   bool needsQuotes = (arg.empty() || arg.find(' ') != std::string_view::npos) &&
                      arg.find('"') == std::string_view::npos;
   if (!needsQuotes) {
@@ -17,7 +19,7 @@ void AppendArgument(std::string_view arg) {
     return;
   }
   size_t open = 0;
-  if (!arg.empty() && arg[0] == '/') {
+  if (switches && !arg.empty() && arg[0] == '/') {
     size_t colon = arg.find(':');
     if (colon != std::string_view::npos && colon < arg.find(' ')) open = colon + 1;
   }
@@ -27,10 +29,39 @@ void AppendArgument(std::string_view arg) {
   AppendToCommandTail("\"");
 }
 
+bool StandsBareForTheShell(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_@%+=:,./-").find(c) != std::string_view::npos;
+}
+
+void AppendShellWord(std::string_view word) {
+  bool bare = !word.empty();
+  for (char c : word) bare = bare && StandsBareForTheShell(c);
+  if (bare) {
+    AppendToCommandTail(word);
+    return;
+  }
+  AppendToCommandTail("'");
+  for (size_t quote; (quote = word.find('\'')) != std::string_view::npos; word.remove_prefix(quote + 1)) {
+    AppendToCommandTail(word.substr(0, quote));
+    AppendToCommandTail("'\\''");
+  }
+  AppendToCommandTail(word);
+  AppendToCommandTail("'");
+}
+
 }  // namespace
 
 void AppendArgumentsToCommandTail() {
-  for (int i = 1; i < ProgramArgumentCount(); ++i) AppendArgument(ProgramArgument(i));
+  bool words = ArgumentsAreShellWords() && ProgramArgumentCount() > 2;
+  for (int i = 1; i < ProgramArgumentCount(); ++i) {
+    AppendToCommandTail(" ");
+    if (words) {
+      AppendShellWord(ProgramArgument(i));
+    } else {
+      AppendDosArgument(ProgramArgument(i), !ArgumentsAreShellWords());
+    }
+  }
 }
 
 }  // namespace hosted

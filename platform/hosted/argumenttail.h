@@ -9,7 +9,8 @@ namespace hosted {
 // again: after the colon when it is a switch with a value (/k:Yes No gives
 // /k:"Yes No"), else around the whole. An argument that holds a double
 // quote is DOS quoting the user protected from the shell and is taken as it
-// stands.
+// stands. A program that takes its arguments as words for the shell
+// (commandtail.h) gets them so.
 void AppendArgumentsToCommandTail();
 
 }  // namespace hosted

@@ -48,6 +48,28 @@ bool TypeAhead::LookAgain() {
 
 bool TypeAhead::Take(uint8_t& byte) { return Read(byte); }
 
+void TypeAhead::Discard() {
+  waiting_ = 0;
+  justTaken_ = true;
+  blockAt_ = blockEnd_ = 0;
+  if (ended_) return;
+  if (regularFile_) {
+    SeekKeyboardStreamToEnd();
+    return;
+  }
+  long held = KeyboardStreamReadable();
+  uint8_t discarded[DiscardBlock];
+  for (size_t left = held > 0 ? size_t(held) : 0; left > 0;) {
+    long n = ReadKeyboardStream(discarded, std::min(left, sizeof discarded));
+    if (n <= 0) {
+      ended_ = true;
+      failure_ = int(-n);
+      return;
+    }
+    left -= size_t(n);
+  }
+}
+
 void TypeAhead::GiveBack() {
   if (regularFile_ && blockAt_ < blockEnd_) SeekKeyboardStreamBack(blockEnd_ - blockAt_);
   blockAt_ = blockEnd_ = 0;

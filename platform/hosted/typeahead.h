@@ -44,6 +44,13 @@ class TypeAhead {
   bool Ended() const { return ended_; }
   int Failure() const { return failure_; }  // the host's error number, 0 for none
 
+  // Throws away what the stream holds now, never waiting: read in blocks of
+  // at most DiscardBlock bytes, never more than it holds, or for a regular
+  // file a move to its end. The next look finds nothing (so that a drain
+  // ends), and one after it what came since.
+  void Discard();
+  static constexpr size_t DiscardBlock = 32768;
+
   // Puts the bytes read ahead of the keystrokes back into a regular file;
   // async-signal-safe, for every end of the program.
   void GiveBack();
@@ -65,9 +72,10 @@ class TypeAhead {
 // takes without waiting (at its end or after a failure 1, so that the read
 // tells), or a negative host error number; a read of up to n bytes (the
 // count, 0 at the end, or a negative host error number); and moving a
-// regular file's position back by n bytes.
+// regular file's position back by n bytes, or to its end.
 long KeyboardStreamReadable();
 long ReadKeyboardStream(uint8_t* into, size_t n);
 void SeekKeyboardStreamBack(size_t n);
+void SeekKeyboardStreamToEnd();
 
 }  // namespace hosted

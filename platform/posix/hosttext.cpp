@@ -60,7 +60,7 @@ void ReportUnknownValue(const char* value) {
   }
   WriteError("DOSBATCH_TEXT=\"");
   WriteError({shown, n});
-  WriteError("\" is not dos or unix: the DOS text conventions apply\r\n");
+  WriteError("\" is not dos or unix: the Unix text conventions apply\n");
 }
 
 }  // namespace
@@ -68,14 +68,14 @@ void ReportUnknownValue(const char* value) {
 void DecideHostText() {
   utf8Locale = LocaleIsUtf8();
   for (int fd : {1, 2}) dosScreen[fd] = utf8Locale && ::isatty(fd);
-  TextConventions text;
   const char* mode = std::getenv("DOSBATCH_TEXT");
-  if (mode != nullptr && std::strcmp(mode, "unix") == 0) {
+  bool dos = mode != nullptr && std::strcmp(mode, "dos") == 0;
+  if (!dos && mode != nullptr && *mode != '\0' && std::strcmp(mode, "unix") != 0) ReportUnknownValue(mode);
+  TextConventions text;  // DOS's
+  if (!dos) {
     text.unixLines = true;
     text.utf8 = utf8Locale;
     text.consoleIsScreen = TerminalFd() >= 0;
-  } else if (mode != nullptr && *mode != '\0' && std::strcmp(mode, "dos") != 0) {
-    ReportUnknownValue(mode);
   }
   hosted::SetTextConventions(text);
 }

@@ -8,10 +8,11 @@
 namespace posix {
 
 // Decides the text conventions of the run and what each standard handle
-// shows, once at start: DOSBATCH_TEXT unset, empty or "dos" keeps DOS's
-// text, "unix" asks for Unix text, in UTF-8 when the first of LC_ALL,
-// LC_CTYPE and LANG that is set names UTF-8; any other value is reported in
-// one line on the standard error, and DOS's text is kept.
+// shows, once at start: the host's Unix text, in UTF-8 when the first of
+// LC_ALL, LC_CTYPE and LANG that is set names UTF-8, unless DOSBATCH_TEXT
+// is "dos", which asks for DOS's text; a value other than "dos", "unix" or
+// empty is reported in one line on the standard error, and the Unix text
+// applies.
 void DecideHostText();
 
 // Whether text written to fd is shown as the DOS screen showed it: fd is a

@@ -161,6 +161,8 @@ long ReadKeyboardStream(uint8_t* into, size_t n) {
 
 void SeekKeyboardStreamBack(size_t n) { ::lseek(keyboard.fd, -off_t(n), SEEK_CUR); }
 
+void SeekKeyboardStreamToEnd() { ::lseek(keyboard.fd, 0, SEEK_END); }
+
 }  // namespace hosted
 
 namespace posix {
@@ -182,5 +184,10 @@ Keystroke ReadKeystroke() {
 bool KeyboardCanDeliver() { return hosted::KeystrokeReady() || !keyboard.typeAhead.Ended(); }
 
 int KeyboardFailure() { return keyboard.typeAhead.Failure(); }
+
+void DiscardWaitingInput() {
+  if (!keyboard.started) Start();
+  keyboard.typeAhead.Discard();
+}
 
 }  // namespace bios

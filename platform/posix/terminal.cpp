@@ -15,10 +15,16 @@ namespace posix {
 namespace {
 
 int terminal = -2;  // -2: not opened yet
+// The terminal as found, saved when key mode is first entered.
 bool modeSaved = false;
 termios savedMode;
 int savedFlags = 0;
+// What the program has made of it: key mode, a hidden cursor; and whether a
+// stop has given it back for now.
+bool inKeyMode = false;
+termios keyMode;
 bool cursorHidden = false;
+bool givenBack = false;
 
 void WriteAll(int fd, const char* data, size_t n) {
   while (n > 0) {
@@ -89,27 +95,62 @@ bool EnterKeyMode() {
   mode.c_iflag &= ~tcflag_t(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
-  return ::tcsetattr(fd, TCSANOW, &mode) == 0;
+  int done;
+  do {
+    done = ::tcsetattr(fd, TCSANOW, &mode);  // a stop may interrupt it (SIGTTOU in the background)
+  } while (done != 0 && errno == EINTR);
+  if (done != 0) return false;
+  keyMode = mode;
+  inKeyMode = true;
+  return true;
 }
 
 void SetCursorVisible(bool visible) {
   int fd = TerminalFd();
   if (!TerminalTakesControls() || visible == !cursorHidden) return;
   cursorHidden = !visible;
-  const char* sequence = visible ? "\x1b[?25h" : "\x1b[?25l";
-  WriteAll(fd, sequence, 6);
+  if (givenBack) return;  // shown as the program wants it once it has the terminal again
+  WriteAll(fd, visible ? "\x1b[?25h" : "\x1b[?25l", 6);
 }
 
-void RestoreTerminal() {
-  if (terminal < 0) return;
+namespace {
+
+// Puts modes, flags and the cursor back as they were found.
+void PutBackAsFound() {
   if (modeSaved) {
     ::tcsetattr(terminal, TCSANOW, &savedMode);
     if (savedFlags >= 0) ::fcntl(terminal, F_SETFL, savedFlags);
   }
-  if (cursorHidden) {
-    cursorHidden = false;
-    WriteAll(terminal, "\x1b[?25h", 6);
+  if (cursorHidden) WriteAll(terminal, "\x1b[?25h", 6);
+}
+
+// Whether the program's process group is the terminal's foreground group:
+// only then is the terminal the program's to change.
+bool InForeground() { return ::tcgetpgrp(terminal) == ::getpgrp(); }
+
+}  // namespace
+
+void RestoreTerminal() {
+  if (terminal < 0 || givenBack) return;
+  PutBackAsFound();
+  cursorHidden = false;
+  inKeyMode = false;
+}
+
+void GiveTerminalBack() {
+  if (terminal < 0 || givenBack || !(inKeyMode || cursorHidden) || !InForeground()) return;
+  PutBackAsFound();
+  givenBack = true;
+}
+
+void TakeTerminalAgain() {
+  if (terminal < 0 || !(inKeyMode || cursorHidden) || !InForeground()) return;
+  givenBack = false;
+  if (inKeyMode) {
+    ::tcsetattr(terminal, TCSANOW, &keyMode);
+    if (savedFlags >= 0) ::fcntl(terminal, F_SETFL, savedFlags);
   }
+  if (cursorHidden) WriteAll(terminal, "\x1b[?25l", 6);
 }
 
 }  // namespace posix

@@ -30,7 +30,17 @@ bool EnterKeyMode();
 void SetCursorVisible(bool visible);
 
 // Puts modes, file status flags and the cursor back as they were found.
-// Async-signal-safe; called at every end of the program.
+// Async-signal-safe; called at every end of the program. A terminal that a
+// stop has given back, and that has not been taken again, is left alone:
+// it is another program's now.
 void RestoreTerminal();
+
+// Job control, from the signal handlers. A stop gives the terminal back as
+// it was found, and going on takes it again as the program had it (key
+// mode, cursor), both only while the program is in the terminal's
+// foreground: a program that has not changed the terminal, or runs in the
+// background, never touches it. Async-signal-safe.
+void GiveTerminalBack();
+void TakeTerminalAgain();
 
 }  // namespace posix

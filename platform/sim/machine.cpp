@@ -177,11 +177,13 @@ long Write(int handle, const void* buffer, size_t n) {
 }
 
 void FillCommandTail() { hosted::AppendArgumentsToCommandTail(); }
+bool AnswersHelpAndVersion() { return false; }
 const char* ErrorText(int error) { return std::strerror(error); }
 void Start() {}
 void BeginEnd() {}
 void RestoreConsole() {}
 void Exit(int status) { throw ProgramEnded{status}; }
+void ExitBySignal(int signal) { Exit(128 + signal); }
 
 }  // namespace host
 
@@ -243,6 +245,7 @@ Keystroke ReadKeystroke() {
 }
 bool KeyboardCanDeliver() { return machine.canDeliver || !machine.keys.empty() || !machine.laterKeys.empty(); }
 int KeyboardFailure() { return 0; }  // a PC's keyboard never fails
+void DiscardWaitingInput() {}
 
 }  // namespace bios
 

@@ -89,6 +89,8 @@ void FillCommandTail() {
   AppendToCommandTail(std::string_view(tailBuffer, n));
 }
 
+bool AnswersHelpAndVersion() { return false; }
+
 const char* ErrorText(int error) { return std::strerror(error); }
 
 void Start() {
@@ -110,5 +112,7 @@ void RestoreConsole() {
 }
 
 void Exit(int status) { ExitProcess(UINT(status)); }
+
+void ExitBySignal(int signal) { Exit(128 + signal); }  // no end by a signal here: its status tells it
 
 }  // namespace host

@@ -271,6 +271,8 @@ void SeekKeyboardStreamBack(size_t n) {
   SetFilePointerEx(keyboard.standardInput, back, nullptr, FILE_CURRENT);
 }
 
+void SeekKeyboardStreamToEnd() { SetFilePointerEx(keyboard.standardInput, LARGE_INTEGER{}, nullptr, FILE_END); }
+
 }  // namespace hosted
 
 namespace windows {
@@ -299,5 +301,7 @@ Keystroke ReadKeystroke() {
 bool KeyboardCanDeliver() { return hosted::KeystrokeReady() || !keyboard.typeAhead.Ended(); }
 
 int KeyboardFailure() { return keyboard.typeAhead.Failure(); }
+
+void DiscardWaitingInput() {}  // each keystroke is read as the console has it
 
 }  // namespace bios

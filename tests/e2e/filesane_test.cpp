@@ -22,7 +22,7 @@ TEST(FilesaneTest, ConvertsEachLineByTheDosRules) {
   }
 }
 
-TEST(FilesaneTest, ReadsAndWritesUnixTextWhenAsked) {
+TEST(FilesaneTest, ReadsAndWritesTheHostsTextByDefault) {
   if (e2e::UnderRunner()) GTEST_SKIP() << "Windows keeps the DOS text";
   struct {
     const char* name;
@@ -36,21 +36,23 @@ TEST(FilesaneTest, ReadsAndWritesUnixTextWhenAsked) {
       // (Latin-1 é, E9h) reads as its own code, capital theta.
       {"UTF-8 read as code page 437", "LC_ALL=C.UTF-8", "caf\xc3\xa9\n\xe2\x82\xac" "uro\nx\xe9y\n",
        "CAF\xc3\xa9\n_URO\nX\xce\x98Y\n"},
+      {"a title with accents stays UTF-8", "LC_ALL=C.UTF-8", "Asunci\xc3\xb3n sm\xc3\xb6rg\xc3\xa5sbord\n",
+       "A\xc3\xb3NS\xc3\xb6R\xc3\xa5S\n"},
       {"a long UTF-8 line shortened by characters", "LANG=en_US.UTF-8",
        "Stra\xc3\x9f" "enbahn Fahrplan.txt\n", "STR\xc3\x9f" "EF~T\n"},
   };
   for (const auto& c : cases) {
     e2e::RunOptions options;
     options.input = c.input;
-    options.env = {"DOSBATCH_TEXT=unix", c.locale};
-    options.unset = {"LC_ALL", "LC_CTYPE", "LANG"};
+    options.env = {c.locale};
+    options.unset = {"DOSBATCH_TEXT", "LC_ALL", "LC_CTYPE", "LANG"};
     e2e::Result r = e2e::Run(e2e::Program("filesane"), {}, options);
     EXPECT_EQ(r.out, c.output) << c.name;
     EXPECT_EQ(r.status, 0) << c.name;
   }
 
   e2e::RunOptions options;
-  options.env = {"DOSBATCH_TEXT=unix"};
+  options.unset = {"DOSBATCH_TEXT"};
   e2e::Result help = e2e::Run(e2e::Program("filesane"), {"/?"}, options);
   EXPECT_EQ(help.out.find('\r'), std::string::npos);
   EXPECT_NE(help.out.find("\nConverts standard input string to valid file name\n"
@@ -85,13 +87,14 @@ namespace {
 
 // The program ends itself through its exit chain, with the status a shell
 // gives a program killed by the signal.
-TEST(FilesaneTest, SignalsEndWith128PlusTheSignal) {
+// By the same signal, as the parent sees it, once the exit chain has run.
+TEST(FilesaneTest, SignalsEndItByTheSameSignal) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
     e2e::Terminal terminal(e2e::Program("filesane"), {});
     ASSERT_TRUE(terminal.WaitForSignalHandler(signal)) << signal;
     terminal.Signal(signal);
     EXPECT_EQ(terminal.Wait(), 128 + signal) << signal;
-    EXPECT_FALSE(terminal.KilledBySignal()) << signal;
+    EXPECT_TRUE(terminal.KilledBySignal()) << signal;
   }
 }
 

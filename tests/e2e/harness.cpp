@@ -33,6 +33,7 @@ int StatusOf(int raw) {
 }
 
 void ApplyEnvironment(const std::vector<std::string>& env, const std::vector<std::string>& unset) {
+  setenv("DOSBATCH_TEXT", "dos", 1);
   for (const std::string& name : unset) unsetenv(name.c_str());
   for (const std::string& entry : env) {
     size_t eq = entry.find('=');
@@ -154,6 +155,7 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
   const auto start = Clock::now();
   pid_t pid = fork();
   if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);  // as a shell starts a program, whatever the tests ignore
     if (options.noTerminal) setsid();
     if (options.closeInput) {
       close(0);

@@ -1,6 +1,11 @@
 #pragma once
 // Runs the built programs as a user does: through pipes and files, or inside
 // a pseudo-terminal that is the program's controlling terminal.
+//
+// Every program runs with DOSBATCH_TEXT=dos, the DOS text that the Windows
+// and DOS programs always write, so that one fixture of DOS bytes holds on
+// every machine; a test of the host's own text takes the variable out
+// (RunOptions::unset, Terminal::Options::unset) or sets it itself.
 #include <functional>
 #include <string>
 #include <vector>

@@ -125,8 +125,8 @@ TEST(KeyDrainTest, KeysAfterTheDrainStayForTheNextProgram) {
   EXPECT_EQ(piped.status, 0);
 }
 
-// A file is drained to its end, read in blocks; one that a program reads
-// keys from is left where the keys it took end.
+// A file is drained to its end, which KEYDRAIN moves to without reading;
+// one that a program reads keys from is left where the keys it took end.
 TEST(KeyDrainTest, AFileIsDrainedToItsEndAndLeftAfterTheKeysTaken) {
   fixtures::TempFolder folder("keydrain-e2e");
   const std::string file = folder.Path() + "/keys";

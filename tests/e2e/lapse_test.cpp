@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/e2e/lapsereport.h"
+#include "tests/e2e/shellpane.h"
 
 namespace {
 
@@ -105,13 +107,13 @@ TEST(LapseTest, AnEmptyCommandLineGivesTheHelpScreenOnTheStandardError) {
   }
 }
 
-// DOSBATCH_TEXT=unix: the report and the help in Unix text; the banner's
-// code page 437 byte E1h in UTF-8 (U+00DF) where the locale is UTF-8.
-TEST(LapseTest, WritesUnixTextWhenAsked) {
+// The host's text by default: the report and the help in Unix text; the
+// banner's code page 437 byte E1h in UTF-8 (U+00DF) where the locale is UTF-8.
+TEST(LapseTest, WritesTheHostsTextByDefault) {
   if (e2e::UnderRunner()) GTEST_SKIP() << "Windows keeps the DOS text";
   for (const char* locale : {"LC_ALL=C", "LC_ALL=C.UTF-8"}) {
     e2e::RunOptions options = WithShell();
-    options.env.push_back("DOSBATCH_TEXT=unix");
+    options.unset.push_back("DOSBATCH_TEXT");
     options.env.push_back(locale);
     e2e::Result r = Lapse({"echo", "hi"}, options);
     EXPECT_EQ(r.out.find('\r'), std::string::npos) << locale;
@@ -177,6 +179,7 @@ TEST(LapseTest, TimesTheCommandByTheClockTick) {
   }
 }
 
+// One argument is a command line, as DOS would have had it.
 TEST(LapseTest, TakesOffOnlyTheOuterQuotesAndTheBlanksAround) {
   struct {
     std::vector<std::string> args;  // as the shell hands them over
@@ -184,10 +187,11 @@ TEST(LapseTest, TakesOffOnlyTheOuterQuotesAndTheBlanksAround) {
     const char* output;             // what the command wrote
   } cases[] = {
       {{"\"\""}, "", ""},
-      {{"\"echo", "a\""}, "echo a", "a\n"},
-      {{"\"echo", "a"}, "\"echo a", ""},        // a quote at one end stays
-      {{"echo", "a\""}, "echo a\"", ""},
+      {{"\"echo a\""}, "echo a", "a\n"},
+      {{"\"echo a"}, "\"echo a", ""},        // a quote at one end stays
+      {{"echo a\""}, "echo a\"", ""},
       {{"\""}, "\"", ""},
+      {{"/x:a b"}, "/x:a b", ""},              // no switch of LAPSE's own
       {{"\"echo\" \"B\""}, "echo\" \"B", ""},   // only the outermost pair goes
       {{"  echo  b  "}, "  echo  b  ", "b\n"},  // the quotes the shell took kept the blanks
       {{"\techo\tc\t"}, "\techo\tc\t", "c\n"},  // tabs are not blanks
@@ -199,6 +203,78 @@ TEST(LapseTest, TakesOffOnlyTheOuterQuotesAndTheBlanksAround) {
     EXPECT_EQ(report.command, c.command);
     EXPECT_EQ(report.before, c.output) << c.command;
     EXPECT_EQ(r.status, 0) << c.command;
+  }
+}
+
+// Two or more words run exactly as given: the shell sees each as one word,
+// with nothing in it expanded, as the report shows.
+TEST(LapseTest, RunsExactlyTheWordsItIsGiven) {
+  const struct {
+    std::vector<std::string> args;
+    const char* command;
+    const char* output;
+  } cases[] = {
+      {{"echo", "/k:a,b", "x=1", "user@host", "50%", "+-./_"}, "echo /k:a,b x=1 user@host 50% +-./_",
+       "/k:a,b x=1 user@host 50% +-./_\n"},
+      {{"printf", "%s|", "a$(echo no)b", "`echo no`", "$HOME", "a\\b", "*", ";", "a b", ""},
+       "printf '%s|' 'a$(echo no)b' '`echo no`' '$HOME' 'a\\b' '*' ';' 'a b' ''",
+       "a$(echo no)b|`echo no`|$HOME|a\\b|*|;|a b||"},
+      {{"printf", "%s|", "it's", "\"quoted\"", ">x"}, "printf '%s|' 'it'\\''s' '\"quoted\"' '>x'",
+       "it's|\"quoted\"|>x|"},
+      {{"\"echo", "a\""}, "'\"echo' 'a\"'", ""},  // no outer quotes to take off
+  };
+  TempDir dir;
+  e2e::RunOptions options = WithShell();
+  options.directory = dir.Path();
+  for (const auto& c : cases) {
+    e2e::Result r = Lapse(c.args, options);
+    ParsedReport report = Parse(r.out);
+    ASSERT_TRUE(report.found) << c.command << ": " << r.out;
+    EXPECT_EQ(report.command, c.command);
+    EXPECT_EQ(report.before, c.output) << c.command;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+  // A file name is data, never code.
+  const std::string name = "my $(touch PWNED) `touch PWNED` file.txt";
+  std::ofstream(dir / name) << "data";
+  e2e::Result r = Lapse({"cp", name, "copy"}, options);
+  EXPECT_EQ(Contents(dir / "copy"), "data") << r.out << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "PWNED"));
+}
+
+// Whether a process runs: it is there and no zombie.
+bool Runs(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// SIGTERM, SIGHUP and SIGQUIT sent to LAPSE go on to every process of its
+// command, a grandchild too; LAPSE waits for it and reports, with exit code 0.
+TEST(LapseTest, PassesTermHupAndQuitOnToItsCommandAndStillReports) {
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    TempDir dir;
+    const std::string sleeper = dir / "sleeper";
+    e2e::Terminal::Options options;
+    options.env = {"COMSPEC=/bin/sh"};
+    options.outputToPipe = true;
+    const std::string command = "sh -c 'echo $$ >" + sleeper + ".new; mv " + sleeper + ".new " + sleeper +
+                                "; exec sleep 37'; echo after";
+    e2e::Terminal terminal(e2e::Program("lapse"), {command}, options);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return std::filesystem::exists(sleeper); })) << terminal.Output();
+    int pid = std::atoi(Contents(sleeper).c_str());
+    ASSERT_GT(pid, 0);
+    terminal.Signal(signal);
+    EXPECT_EQ(terminal.Wait(), 0);
+    EXPECT_FALSE(terminal.KilledBySignal());
+    ParsedReport report = Parse(terminal.Output());
+    ASSERT_TRUE(report.found) << terminal.Output();
+    EXPECT_EQ(report.command, command);
+    EXPECT_EQ(report.before, "");  // the shell ended too, before its echo
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !Runs(pid); })) << "the command's sleep is left running";
   }
 }
 
@@ -305,17 +381,20 @@ TEST(LapseTest, AFailedWriteOfTheReportGivesTheIoErrorReport) {
 }
 
 // The command as it is run, after the trimming and without the outer
-// quotes, holds up to 252 characters, whether it came as words or as one
-// argument that the tail puts back into quotes.
+// quotes, holds up to 252 characters, whether it came as words (on POSIX
+// each quoted for the shell where it needs it) or as one argument that the
+// tail puts back into quotes.
 TEST(LapseTest, ACommandTooLongForTheCommandLineIsNeverRun) {
   TempDir dir;
   std::string marker = dir / "ran";
   e2e::RunOptions options = WithShell();
   options.directory = dir.Path();
-  // The command makes the file "ran" in the folder, and the rest is a
-  // comment to the shell and more to echo to cmd.exe.
-  auto command = [](size_t length) {
-    std::string fixed = "echo x >ran #";
+  // The command makes the file "ran" in the folder: as a command line the
+  // rest is a comment to the shell and more to echo to cmd.exe; as words for
+  // a POSIX shell, which quotes none of them, a second file to touch.
+  bool shellWords = false;
+  auto command = [&shellWords](size_t length) {
+    std::string fixed = shellWords ? "touch ran " : "echo x >ran #";
     return fixed + std::string(length - fixed.size(), 'c');
   };
   auto words = [](const std::string& line) {
@@ -326,6 +405,7 @@ TEST(LapseTest, ACommandTooLongForTheCommandLineIsNeverRun) {
   };
   for (bool asOneArgument : {false, true}) {
     SCOPED_TRACE(asOneArgument ? "one argument" : "words");
+    shellWords = !asOneArgument && !InCmd();
     std::string longest = command(252);
     e2e::Result r = Lapse(asOneArgument ? std::vector<std::string>{longest} : words(longest), options);
     EXPECT_EQ(Parse(r.out).command, longest) << r.err;
@@ -337,6 +417,12 @@ TEST(LapseTest, ACommandTooLongForTheCommandLineIsNeverRun) {
     EXPECT_EQ(r.err, "Command line too long: nothing run");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+  }
+  // The quotes a word needs count: 251 characters as given, 253 as run.
+  if (!InCmd()) {
+    e2e::Result r = Lapse({"touch", "ran", "$" + std::string(241, 'c')}, options);
+    EXPECT_EQ(r.err, "Command line too long: nothing run");
     EXPECT_FALSE(std::filesystem::exists(marker));
   }
   // Past what the tail holds at all.
@@ -369,8 +455,14 @@ TEST(LapseTest, ACommandBeginningWithMinusOrPlusIsTheShellsCommand) {
   EXPECT_EQ(Parse(r.out).command, "-no-such-command");
 }
 
-// Whether a process with the parent and the command name runs.
-bool HasChild(int parent, const std::string& name) {
+// What /proc tells of the child of the parent with the command name.
+struct ChildState {
+  bool found = false;
+  char state = 0;   // T: stopped
+  int group = 0;    // its process group
+  int terminalGroup = 0;  // its terminal's foreground group
+};
+ChildState ChildNamed(int parent, const std::string& name) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");
     std::string line;
@@ -379,13 +471,19 @@ bool HasChild(int parent, const std::string& name) {
     size_t open = line.find('(');
     if (open == std::string::npos || close == std::string::npos) continue;
     std::istringstream rest(line.substr(close + 1));
-    char state;
-    int ppid = 0;
-    rest >> state >> ppid;
-    if (ppid == parent && line.substr(open + 1, close - open - 1) == name) return true;
+    ChildState child;
+    int ppid = 0, session = 0, tty = 0;
+    rest >> child.state >> ppid >> child.group >> session >> tty >> child.terminalGroup;
+    if (ppid == parent && line.substr(open + 1, close - open - 1) == name) {
+      child.found = true;
+      return child;
+    }
   }
-  return false;
+  return {};
 }
+
+// Whether a process with the parent and the command name runs.
+bool HasChild(int parent, const std::string& name) { return ChildNamed(parent, name).found; }
 
 // The command would sleep for ten minutes, which no wait of the tests lasts.
 TEST(LapseTest, CtrlCEndsTheCommandAndTheReportStillComes) {
@@ -404,6 +502,35 @@ TEST(LapseTest, CtrlCEndsTheCommandAndTheReportStillComes) {
   ASSERT_TRUE(report.found) << terminal.Output();
   EXPECT_EQ(report.command, "exec sleep 600");
   EXPECT_LE(report.elapsed, seconds + OneTick);
+}
+
+// Whether the child runs, not stopped, in the foreground of its terminal.
+bool RunsInTheForeground(int parent, const std::string& name) {
+  ChildState child = ChildNamed(parent, name);
+  return child.found && child.state != 'T' && child.terminalGroup == child.group;
+}
+
+// The command is a job of the shell's, as if the shell ran it: Ctrl+Z at
+// the terminal stops it and LAPSE with it, fg goes on with both, Ctrl+C
+// ends the command, and the report comes; the terminal is the shell's again.
+TEST(LapseTest, TheCommandTakesCtrlZAndCtrlCAtTheTerminal) {
+  if (!e2e::ShellPane::Available()) GTEST_SKIP() << "no tmux or bash";
+  e2e::ShellPane shell;
+  ASSERT_TRUE(shell.Start()) << shell.Screen();
+  shell.Type("COMSPEC=/bin/sh " + e2e::Program("lapse") + " sleep 37; echo \"rc=$?\"");
+  int lapse = 0;
+  ASSERT_TRUE(shell.WaitFor([&] { return (lapse = shell.ChildPid()) > 0 && HasChild(lapse, "sh"); }));
+  shell.Keys("C-z");
+  ASSERT_TRUE(shell.Shows("Stopped")) << shell.Screen();
+  EXPECT_EQ(shell.Stty(), shell.FoundModes());
+  shell.Type("fg");
+  // Ctrl+C once the command runs again with the terminal its own.
+  ASSERT_TRUE(shell.WaitFor([&] { return RunsInTheForeground(lapse, "sh"); })) << shell.Screen();
+  shell.Keys("C-c");
+  EXPECT_TRUE(shell.Shows("Command line: sleep 37\n")) << shell.Screen();
+  EXPECT_TRUE(shell.Shows("Elapsed time: ")) << shell.Screen();
+  EXPECT_TRUE(shell.Shows("\nready$")) << shell.Screen();
+  EXPECT_EQ(shell.Stty(), shell.FoundModes());
 }
 
 }  // namespace

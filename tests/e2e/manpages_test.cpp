@@ -91,6 +91,16 @@ TEST(ManualPagesTest, HaveTheSectionsOfTheSuite) {
   }
 }
 
+// Every POSIX program answers --help and --version.
+TEST(ManualPagesTest, ListHelpAndVersion) {
+  for (const PageFacts& facts : Pages) {
+    std::vector<std::string> tags = SectionTags(Rendered(facts.program), "DESCRIPTION");
+    for (const char* option : {"--help", "--version"}) {
+      EXPECT_NE(std::find(tags.begin(), tags.end(), option), tags.end()) << facts.program << ": " << option;
+    }
+  }
+}
+
 // Every program reads the text mode and the locale, on every host's page.
 TEST(ManualPagesTest, NameTheTextModeAndTheLocaleVariables) {
   for (const PageFacts& facts : Pages) {

@@ -81,11 +81,12 @@ TEST_F(MenvTest, ListsShowsAndSetsInALaidOutFile) {
   EXPECT_EQ(Menv({}).out, "KEY=Esc\r\nPATH=C:\\BIN two words\r\n");
 }
 
-TEST_F(MenvTest, LinesEndWithLfInUnixText) {
+TEST_F(MenvTest, LinesEndWithLfInTheHostsText) {
   if (e2e::UnderRunner()) GTEST_SKIP() << "Windows keeps the DOS text";
   WriteFile(file_, Block(64, "PATH=C:\\DOS\0KEY=Y\0\0"s));
   e2e::RunOptions options;
-  options.env = {"MASTERENV=" + file_, "DOSBATCH_TEXT=unix"};
+  options.env = {"MASTERENV=" + file_};
+  options.unset = {"DOSBATCH_TEXT"};
   EXPECT_EQ(e2e::Run(e2e::Program("menv"), {}, options).out, "PATH=C:\\DOS\nKEY=Y\n");
   // What a shell's $(menv KEY) takes without a trailing CR.
   EXPECT_EQ(e2e::Run(e2e::Program("menv"), {"KEY"}, options).out, "Y\n");
@@ -266,6 +267,32 @@ TEST_F(MenvTest, ShellTextLeavesOutNamesTheShellCannotTake) {
   e2e::Result r = Menv({"/SH"});
   EXPECT_EQ(r.out, "path='ok'\n_U2='line\nfeed'\n");
   EXPECT_EQ(r.status, 0);
+}
+
+// Names a shell keeps for itself: read-only in bash (an eval under set -e
+// would end the script), set by the shell, or read to run the script.
+TEST_F(MenvTest, ShellTextLeavesOutTheShellsOwnNames) {
+  WriteFile(file_, Block(256, "UID=5\0EUID=5\0PPID=1\0BASHPID=2\0BASHOPTS=x\0SHELLOPTS=x\0IFS=x\0PATH=C:\\DOS\0"
+                              "RANDOM=4\0OPTIND=9\0PS4=x\0KEY=Y\0UIDS=kept\0\0"s));
+  e2e::Result r = Menv({"/sh"});
+  EXPECT_EQ(r.out, "KEY='Y'\nUIDS='kept'\n");
+  e2e::RunOptions options;
+  options.env = {"MASTERENV=" + file_, "MENV=" + e2e::Program("menv")};
+  for (const char* shell : {"/bin/sh", "/bin/bash"}) {
+    e2e::Result eval = e2e::Run(shell, {"-c", "set -e; eval \"$(\"$MENV\" /sh)\"; echo \"$KEY\""}, options);
+    EXPECT_EQ(eval.out, "Y\n") << shell << eval.err;
+    EXPECT_EQ(eval.status, 0) << shell;
+  }
+}
+
+// A message about a path is written whole, with the host's reason after it.
+TEST_F(MenvTest, AMessageHoldsAPathOfAnyLength) {
+  const std::string path = dir_ + "/nonexist/" + std::string(300, 'p') + "/env";
+  e2e::RunOptions options;
+  options.env = {"MASTERENV=" + path};
+  e2e::Result r = e2e::Run(e2e::Program("menv"), {"A=1"}, options);
+  EXPECT_EQ(r.err, "MENV: " + path + ": No such file or directory\r\n");
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST_F(MenvTest, TheDefaultFileIsTheSessionsOwnInAPrivateFolder) {

@@ -71,18 +71,19 @@ TEST(NorepTest, AWriteErrorIsNeverSuccess) {
   EXPECT_EQ(r.err, "Runtime error 101: cannot write the standard output: No space left on device\r\n");
 }
 
-// The host's text, asked for with DOSBATCH_TEXT=unix (Windows keeps DOS's,
-// which WindowsTest checks).
-const std::vector<std::string> UnixBytes = {"DOSBATCH_TEXT=unix", "LC_ALL=C"};
-const std::vector<std::string> UnixUtf8 = {"DOSBATCH_TEXT=unix", "LC_ALL=C.UTF-8"};
+// The host's text, with DOSBATCH_TEXT unset (Windows keeps DOS's, which
+// WindowsTest checks).
+const std::vector<std::string> UnixBytes = {"LC_ALL=C"};
+const std::vector<std::string> UnixUtf8 = {"LC_ALL=C.UTF-8"};
 
 struct TextModeCase {
   const char* name;
   std::vector<std::string> env, args;
   std::string input, output;
+  std::vector<std::string> unset = {"DOSBATCH_TEXT"};
 };
 
-TEST(NorepTest, ReadsAndWritesUnixTextWhenAsked) {
+TEST(NorepTest, ReadsAndWritesTheHostsTextByDefault) {
   if (e2e::UnderRunner()) GTEST_SKIP() << "Windows keeps the DOS text";
   std::string e300;
   for (int i = 0; i < 300; ++i) e300 += "\xc3\xa9";
@@ -100,13 +101,15 @@ TEST(NorepTest, ReadsAndWritesUnixTextWhenAsked) {
        "\xc3\xa9" "a\n\xc3\xa8" "a\n"},
       {"255 characters, not bytes", UnixUtf8, {}, e300 + "\n" + e300 + "\n", e300.substr(0, 510) + "\n"},
       {"kept lines as read, invalid bytes too", UnixUtf8, {}, "\xff\xfe\n\xff\xfe\nx\xe9\n", "\xff\xfe\nx\xe9\n"},
-      {"the DOS text when the value is dos", {"DOSBATCH_TEXT=dos"}, {}, "a\na\r\na\na\r\n", "a\na\r\n"},
-      {"the DOS text when it is empty", {"DOSBATCH_TEXT="}, {}, "a\n", "a\n\r\n"},
+      {"the DOS text when the value is dos", {"DOSBATCH_TEXT=dos"}, {}, "a\na\r\na\na\r\n", "a\na\r\n", {}},
+      {"the host's text when it is empty", {"DOSBATCH_TEXT="}, {}, "a\r\na\n", "a\n", {}},
+      {"the host's text when it is unix", {"DOSBATCH_TEXT=unix"}, {}, "a\r\na\n", "a\n", {}},
   };
   for (const TextModeCase& c : cases) {
     e2e::RunOptions options;
     options.input = c.input;
     options.env = c.env;
+    options.unset = c.unset;
     e2e::Result r = e2e::Run(e2e::Program("norep"), c.args, options);
     EXPECT_EQ(r.out, c.output) << c.name;
     EXPECT_EQ(r.err, "") << c.name;
@@ -119,6 +122,7 @@ TEST(NorepTest, MessagesEndWithLfInUnixTextAndAnUnknownModeIsReported) {
   e2e::RunOptions options;
   options.input = "a\r\n";
   options.env = UnixBytes;
+  options.unset = {"DOSBATCH_TEXT"};
   e2e::Result r = e2e::Run(e2e::Program("norep"), {"/x"}, options);
   EXPECT_EQ(r.err, "Invalid or conflicting options: X\n");
   EXPECT_EQ(r.status, 1);
@@ -126,8 +130,8 @@ TEST(NorepTest, MessagesEndWithLfInUnixTextAndAnUnknownModeIsReported) {
   options.input = "a\r\na\r\n";
   options.env = {"DOSBATCH_TEXT=Unix"};
   r = e2e::Run(e2e::Program("norep"), {}, options);
-  EXPECT_EQ(r.err, "DOSBATCH_TEXT=\"Unix\" is not dos or unix: the DOS text conventions apply\r\n");
-  EXPECT_EQ(r.out, "a\r\n");
+  EXPECT_EQ(r.err, "DOSBATCH_TEXT=\"Unix\" is not dos or unix: the Unix text conventions apply\n");
+  EXPECT_EQ(r.out, "a\n");
   EXPECT_EQ(r.status, 0);
 }
 

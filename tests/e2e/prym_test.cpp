@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/shellpane.h"
 #include "tests/fixtures.h"
 
 namespace {
@@ -158,7 +159,7 @@ TEST(PrymKeysTest, APromptShowsAsTypedAndUnixTextEndsTheLinesWithLf) {
       {"UTF-8 prompt", {"LC_ALL=C.UTF-8"}, "Gr\xc3\xbc\xc3\x9f" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ", "\r\nY\r\n"},
       {"code page 437 prompt", {"LC_ALL=C.UTF-8"}, "Gr\x81\xe1" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ", "\r\nY\r\n"},
       {"bytes without a UTF-8 locale", {"LC_ALL=C"}, "Gr\x81\xe1" "e? ", "Gr\x81\xe1" "e? ", "\r\nY\r\n"},
-      {"Unix text", {"LC_ALL=C.UTF-8", "DOSBATCH_TEXT=unix"}, "Gr\xc3\xbc\xc3\x9f" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ",
+      {"the host's text, the default", {"LC_ALL=C.UTF-8", "DOSBATCH_TEXT="}, "Gr\xc3\xbc\xc3\x9f" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ",
        "\nY\n"},
   };
   for (const auto& c : cases) {
@@ -167,7 +168,7 @@ TEST(PrymKeysTest, APromptShowsAsTypedAndUnixTextEndsTheLinesWithLf) {
     EXPECT_EQ(result.out, c.out) << c.name;
     EXPECT_EQ(result.status, 0) << c.name;
   }
-  Prompted codes = PressKeys({"/codes"}, {"\xc3\xa9"}, {"LC_ALL=C.UTF-8", "DOSBATCH_TEXT=unix"});
+  Prompted codes = PressKeys({"/codes"}, {"\xc3\xa9"}, {"LC_ALL=C.UTF-8", "DOSBATCH_TEXT="});
   EXPECT_EQ(codes.out, "130\n130\n");
 }
 
@@ -243,6 +244,71 @@ TEST_F(PrymInTmuxTest, RxvtsAltSequencesAndXtermsExtendedKeysLeaveNothingBehind)
   Seen seen = Press("1b 1b 5b 31 31 7e 78");
   EXPECT_EQ(seen.out, "0 104\r\nALTF1\r\nstatus 0\n");
   EXPECT_EQ(seen.rest, "78");
+}
+
+// PRYM run by a real interactive shell in a tmux pane: the terminal's modes
+// and cursor after stops and signals.
+class PrymInAShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::ShellPane::Available()) GTEST_SKIP() << "no tmux or bash";
+    ASSERT_TRUE(shell_.Start()) << shell_.Screen();
+  }
+  e2e::ShellPane shell_;
+};
+
+// In key mode Ctrl+Z is a key, as Ctrl+C is: the stop is the SIGTSTP that
+// the key would have raised, as a shell or a user sends it.
+TEST_F(PrymInAShellTest, AStopGivesTheTerminalBackAndFgTakesItAgain) {
+  shell_.Type(Prym + " /t:T,60; echo \"rc=$?\"");
+  ASSERT_TRUE(shell_.WaitFor([&] { return shell_.InKeyMode() && !shell_.CursorShown(); }));
+  kill(shell_.ChildPid(), SIGTSTP);
+  ASSERT_TRUE(shell_.Shows("Stopped"));
+  EXPECT_TRUE(shell_.WaitFor([&] { return shell_.CursorShown(); }));
+  EXPECT_EQ(shell_.Stty(), shell_.FoundModes());
+  shell_.Type("fg");
+  ASSERT_TRUE(shell_.WaitFor([&] { return shell_.InKeyMode() && !shell_.CursorShown(); })) << shell_.Screen();
+  shell_.Keys("z");  // read at once, with no Enter after it
+  EXPECT_TRUE(shell_.Shows("\nZ\nready$")) << shell_.Screen();
+  EXPECT_TRUE(shell_.CursorShown());
+  EXPECT_EQ(shell_.Stty(), shell_.FoundModes());
+}
+
+// The timeout still counts from the start: a stop longer than it makes the
+// default the answer once PRYM goes on. The timeout leaves the stop ample
+// time to come first, however slowly the shell starts PRYM.
+TEST_F(PrymInAShellTest, TheTimeoutCountsFromTheStartAcrossAStop) {
+  const auto typed = std::chrono::steady_clock::now();
+  shell_.Type(Prym + " /t:T,8 Key?; echo \"rc=$?\"");
+  ASSERT_TRUE(shell_.WaitFor([&] { return shell_.InKeyMode(); }));
+  kill(shell_.ChildPid(), SIGTSTP);
+  ASSERT_TRUE(shell_.Shows("Stopped"));
+  EXPECT_EQ(shell_.Stty(), shell_.FoundModes());
+  std::this_thread::sleep_until(typed + std::chrono::seconds(9));  // the stop lasts past the timeout
+  shell_.Type("fg");
+  EXPECT_TRUE(shell_.Shows("\nT\nready$")) << shell_.Screen();
+  EXPECT_EQ(shell_.Stty(), shell_.FoundModes());
+}
+
+TEST_F(PrymInAShellTest, EveryEndingSignalLeavesTheTerminalAndTheCursorAsFound) {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+                              SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
+                              SIGVTALRM, SIGPROF, SIGSYS, SIGSTKFLT, SIGPWR, SIGRTMIN, SIGRTMAX};
+  for (int signal : signals) {
+    SCOPED_TRACE(signal);
+    shell_.Type("clear; " + Prym);
+    ASSERT_TRUE(shell_.WaitFor([&] { return shell_.InKeyMode() && !shell_.CursorShown(); }));
+    int pid = shell_.ChildPid();
+    ASSERT_GT(pid, 0);
+    kill(pid, signal);
+    // Its status once it has ended (bash drops the rest of a line after an
+    // end by SIGINT, as after its own).
+    ASSERT_TRUE(shell_.WaitFor([&] { return shell_.ChildPid() == 0; }));
+    shell_.Type("echo \"rc=$?\"");
+    EXPECT_TRUE(shell_.Shows("rc=" + std::to_string(128 + signal))) << shell_.Screen();
+    EXPECT_EQ(shell_.Stty(), shell_.FoundModes());
+    EXPECT_TRUE(shell_.CursorShown());
+  }
 }
 
 TEST(PrymKeysTest, TheTypicalRunAcceptsOnlyTheListedKeysAfterItsPrompt) {
@@ -659,6 +725,9 @@ TEST_F(PrymSetTest, AnUnusableFileIsAnEnvironmentError) {
       {"/dev/null", "PRYM: Not a regular file: /dev/null"},
       {dir_ + "/odd", "PRYM: Size is not a multiple of 16 from 16 to 32768 bytes: " + dir_ + "/odd"},
       {dir_ + "/missing/master.env", "PRYM: " + dir_ + "/missing/master.env: No such file or directory"},
+      // Whole, however long the path.
+      {dir_ + "/missing/" + std::string(300, 'p') + "/env",
+       "PRYM: " + dir_ + "/missing/" + std::string(300, 'p') + "/env: No such file or directory"},
   };
   const bool devNullLockThere = fs::exists("/dev/null.lock");
   for (const auto& c : cases) {
@@ -713,6 +782,19 @@ TEST(PrymTerminalTest, LeavesTheTerminalAndTheCursorAsFound) {
   }
 }
 
+// The terminal never takes the number of a closed standard handle: the
+// key's name is a failed write, as for the filters.
+TEST(PrymTerminalTest, AClosedStandardOutputIsAWriteError) {
+  e2e::Terminal terminal("/bin/sh", {"-c", Prym + " >&-; echo \"rc=$?\""});
+  ASSERT_TRUE(terminal.WaitForKeyMode());
+  terminal.Send("a");
+  EXPECT_EQ(terminal.Wait(), 0);
+  EXPECT_TRUE(terminal.WaitFor("Runtime error 101: cannot write the standard output: Bad file descriptor"))
+      << terminal.Screen();
+  EXPECT_TRUE(terminal.WaitFor("rc=101")) << terminal.Screen();
+  EXPECT_EQ(terminal.Screen().find("\nA\r"), std::string::npos) << terminal.Screen();
+}
+
 TEST(PrymWithoutTerminalTest, TheStandardInputStandsInForTheKeyboard) {
   const struct {
     const char* what;
@@ -725,9 +807,13 @@ TEST(PrymWithoutTerminalTest, TheStandardInputStandsInForTheKeyboard) {
       {"a key", {}, "y", "Y\r\n", "", 0},
       {"F1", {}, F1 + "abc", "F1\r\n", "", 0},
       {"the prompt goes to the standard error", {"Go"}, "a", "\r\nA\r\n", "Go", 0},
-      {"an ended input", {}, "", "PRYM: No key can be read: the keyboard input has ended.\r\n", "", 1},
-      {"an input that ends before a listed key", {"/k:A"}, "bc",
-       "PRYM: No key can be read: the keyboard input has ended.\r\n", "", 1},
+      // A read that failed: nothing on the standard output, which $(...)
+      // would take for a key's name.
+      {"an ended input", {}, "", "", "PRYM: No key can be read: the keyboard input has ended.\r\n", 100},
+      {"an input that ends before a listed key", {"/k:A"}, "bc", "",
+       "PRYM: No key can be read: the keyboard input has ended.\r\n", 100},
+      {"an ended input after a prompt", {"Go"}, "", "", "GoPRYM: No key can be read: the keyboard input has ended.\r\n",
+       100},
       {"an ended input with a timeout waits for it", {"/t:T,1"}, "", "T\r\n", "", 6},
   };
   for (const auto& c : cases) {

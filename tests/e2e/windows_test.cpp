@@ -68,6 +68,9 @@ TEST_F(WindowsTest, TheFiltersKeepTheDosTextWhateverDosbatchTextSays) {
   EXPECT_EQ(filesane.out, "A\r\nA&B\r\n\xc3\xa9\r\n");
   options.env = {"DOSBATCH_TEXT=bogus"};
   EXPECT_EQ(e2e::Run(e2e::Program("norep"), {}, options).err, "");
+  options.env = {};
+  options.unset = {"DOSBATCH_TEXT"};  // what is the host's own text elsewhere
+  EXPECT_EQ(e2e::Run(e2e::Program("norep"), {}, options).out, "a\r\na\nb\r\n\xc3\xa9\r\n");
 }
 
 TEST_F(WindowsTest, AMenuBranchesOnTheErrorlevelOfTheKeyPressed) {

@@ -40,12 +40,13 @@ class TemporaryFolder {
 
 // Runs an example with the folder as its working directory.
 e2e::Result RunExample(const TemporaryFolder& folder, const std::string& script, const std::string& args = "",
-                       const std::string& input = "") {
+                       const std::string& input = "", const std::string& locale = "LC_ALL=C") {
   e2e::RunOptions options;
-  options.env = {SearchPath(), "MASTERENV=" + folder.File("masterenv")};
+  options.env = {SearchPath(), "MASTERENV=" + folder.File("masterenv"), locale};
   // As from a user's shell, not from inside the make that runs the tests: a
   // make the example starts would otherwise print its directory.
-  options.unset = {"MAKELEVEL", "MAKEFLAGS", "MFLAGS"};
+  // The host's text, as a user's shell has it.
+  options.unset = {"MAKELEVEL", "MAKEFLAGS", "MFLAGS", "DOSBATCH_TEXT"};
   options.input = input;
   return e2e::Run("/bin/sh", {"-c", "cd \"$0\" && exec sh \"$1\" " + args, folder.Path(), Example(script)},
                   options);
@@ -70,6 +71,11 @@ TEST(ExamplesTest, ShortNames) {
 
   e2e::Result piped = RunExample(folder, "shortnames.sh", "", "b\nA\nb\n");
   EXPECT_EQ(piped.out, "A\tA\nB\tb\n");
+
+  // In UTF-8 the number takes the place of a whole character.
+  const std::string title = "Asunci\xc3\xb3n sm\xc3\xb6rg\xc3\xa5sbord";
+  e2e::Result utf8 = RunExample(folder, "shortnames.sh", "", title + "\n" + title + "s\n", "LC_ALL=C.UTF-8");
+  EXPECT_EQ(utf8.out, "A\xc3\xb3NS\xc3\xb6R\xc3\xa5S\t" + title + "\nA\xc3\xb3NS\xc3\xb6R\xc3\xa5" "1\t" + title + "s\n");
 }
 
 // Seconds of a report line's time, hh:mm:ss.hh.
@@ -117,6 +123,7 @@ TEST(ExamplesTest, Menu) {
   folder.Write("listed-by-the-menu", "");
   e2e::Terminal::Options options;
   options.env = {SearchPath(), "MASTERENV=" + folder.File("masterenv")};
+  options.unset = {"DOSBATCH_TEXT"};
   e2e::Terminal menu("/bin/sh", {"-c", "cd \"$0\" && exec sh \"$1\"", folder.Path(), Example("menu.sh")},
                      options);
 

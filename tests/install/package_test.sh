@@ -91,7 +91,8 @@ for p in "$@"; do
     keydrain) run keydrain; status=$?; expect 0 out ""; expect_silent ;;
     menv)
       run menv KEY=packaged; status=$?; expect 0 out ""; expect_silent
-      run menv; status=$?; expect 0 out "KEY=packaged$(printf '\r')"
+      run menv; status=$?; expect 0 out "KEY=packaged"
+      grep -q "$(printf '\r')" "$work/out.txt" && fail "$label: lines end with CR LF, not in the host's text"
       ;;
     *) fail "no way to start $p" ;;
   esac

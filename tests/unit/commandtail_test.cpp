@@ -51,6 +51,32 @@ TEST_F(CommandTailTest, IsFormedFromTheArguments) {
   }
 }
 
+// For a command line to the shell (LAPSE): several words each quoted where
+// the shell would read anything into it; one argument a command line.
+TEST_F(CommandTailTest, ArgumentsTakenAsShellWords) {
+  struct {
+    std::vector<std::string> args;
+    std::string tail;
+  } cases[] = {
+      {{"cp", "a b", "c"}, " cp 'a b' c"},
+      {{"echo", "a$(id)b", "`id`", "\\", "*", ";", "~", "#"}, " echo 'a$(id)b' '`id`' '\\' '*' ';' '~' '#'"},
+      {{"echo", "it's"}, " echo 'it'\\''s'"},
+      {{"echo", "", "\"a\""}, " echo '' '\"a\"'"},
+      {{"x", "AZaz09_@%+=:,./-"}, " x AZaz09_@%+=:,./-"},
+      {{"make >log"}, " \"make >log\""},  // one argument: a command line
+      {{"/x:a b"}, " \"/x:a b\""},          // with no switch in it
+      {{"a$(id)b"}, " a$(id)b"},
+      {{""}, " \"\""},
+  };
+  for (const auto& c : cases) {
+    StartWith(c.args);
+    TakeArgumentsAsShellWords();
+    EXPECT_EQ(CommandTail().View(), c.tail) << c.tail;
+  }
+  StartWith({"a b"});  // each start reads them as DOS text again
+  EXPECT_FALSE(ArgumentsAreShellWords());
+}
+
 TEST_F(CommandTailTest, HoldsAtMost127CharactersAndTellsWhenCut) {
   StartWith({std::string(126, 'a')});
   EXPECT_EQ(CommandTail().Length(), 127);

@@ -139,8 +139,9 @@ TEST_F(PrompterTest, EveryIgnoredKeyGivesItsCursorBack) {
 TEST_F(PrompterTest, AnEndedKeyboardEndsTheWaitWithTheCursorBack) {
   sim::SetKeyboardCanDeliver(false);
   sim::PushKey('b');
-  EXPECT_EQ(RunPrym({"/k:A"}), 1);
-  EXPECT_EQ(sim::HandleOutput(1), "PRYM: No key can be read: the keyboard input has ended.\r\n");
+  EXPECT_EQ(RunPrym({"/k:A"}), 100);  // a read that failed
+  EXPECT_EQ(sim::HandleOutput(1), "");
+  EXPECT_EQ(sim::HandleOutput(2), "PRYM: No key can be read: the keyboard input has ended.\r\n");
   EXPECT_EQ(CursorStackTop(), 0);
 }
 

@@ -46,6 +46,8 @@ void SeekKeyboardStreamBack(size_t n) {
   stream.at -= n;
 }
 
+void SeekKeyboardStreamToEnd() { stream.at = stream.bytes.size(); }
+
 }  // namespace hosted
 
 namespace {
@@ -118,6 +120,38 @@ TEST_F(TypeAheadTest, AFailedLookOrReadEndsTheStreamWithItsError) {
     EXPECT_TRUE(typeAhead.Ended());
     EXPECT_EQ(typeAhead.Failure(), c.lookError + c.readError);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// KEYDRAIN's way: what a stream holds goes in blocks, never past it, and a
+// key that comes after stays; a file is left at its end unread.
+TEST_F(TypeAheadTest, ADiscardReadsWhatIsHeldInBlocksAndLeavesWhatComesLater) {
+  stream.bytes = std::string(60000, 'y');
+  hosted::TypeAhead typeAhead;
+  typeAhead.Open(false);
+  typeAhead.Discard();
+  EXPECT_EQ(stream.reads, 2);  // 32768 bytes, then the rest
+  EXPECT_EQ(stream.at, 60000u);
+  EXPECT_FALSE(typeAhead.LookAgain());  // so that a drain ends
+  stream.bytes += "z";
+  EXPECT_EQ(Drain(typeAhead), "z");
+
+  stream = Stream{};
+  stream.bytes = std::string(100000, 'k');
+  typeAhead = hosted::TypeAhead{};
+  typeAhead.Open(true);
+  ASSERT_TRUE(typeAhead.LookAgain());
+  uint8_t byte;
+  ASSERT_TRUE(typeAhead.TakeWaiting(byte));  // a block read ahead, then thrown away too
+  typeAhead.Discard();
+  EXPECT_EQ(stream.reads, 1);
+  EXPECT_EQ(stream.at, 100000u);
+  typeAhead.GiveBack();
+  EXPECT_EQ(stream.seekedBack, 0u);
+  EXPECT_EQ(Drain(typeAhead), "");
 }
 
 }  // namespace

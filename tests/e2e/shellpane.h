@@ -1,0 +1,83 @@
+#pragma once
+// A real interactive shell (bash, without line editing, so that the
+// terminal rests in its line mode between commands) in a tmux pane of its
+// own, on its own tmux socket: commands typed into it, keys sent, and what
+// the terminal then is, as `stty -g` tells its modes and tmux the cursor.
+#include <cstdlib>
+#include <string>
+
+#include "tests/e2e/harness.h"
+#include "tests/fixtures.h"
+
+namespace e2e {
+
+class ShellPane {
+ public:
+  static bool Available() { return Run("/bin/sh", {"-c", "command -v tmux && command -v bash"}).status == 0; }
+
+  // Starts the shell in a folder of its own and keeps the modes the
+  // terminal has at its prompt; false when it did not come up.
+  bool Start() {
+    if (folder_.Path().empty()) return false;
+    // A sanitizer's run-time leaves SIGSEGV, SIGBUS and SIGFPE to the
+    // program, as they are without one; no core files from the signals
+    // that dump one.
+    Result started = Tmux("new-session -d -x 80 -y 25 -c '" + folder_.Path() +
+                          "' 'env PS1=\"ready$ \" ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 "
+                          "bash --norc --noprofile --noediting -i'");
+    if (started.status != 0) return false;
+    tty_ = Pane("pane_tty");
+    if (!Shows("ready$")) return false;  // the pane's lines without their trailing blanks
+    Type("ulimit -c 0; stty -g >found");
+    if (!WaitFor([&] { return !fixtures::ReadFile(folder_.Path() + "/found").empty(); })) return false;
+    found_ = Stty();
+    return true;
+  }
+  ~ShellPane() {
+    if (!tty_.empty()) Tmux("kill-server 2>/dev/null");
+  }
+
+  const std::string& Folder() const { return folder_.Path(); }
+  // The terminal's modes as the shell keeps them at its prompt.
+  const std::string& FoundModes() const { return found_; }
+
+  void Type(const std::string& line) {
+    Tmux("send-keys -l '" + line + "'");
+    Tmux("send-keys Enter");
+  }
+  void Keys(const std::string& keys) { Tmux("send-keys " + keys); }
+  std::string Screen() { return Tmux("capture-pane -p").out; }
+  bool CursorShown() { return Pane("cursor_flag") == "1"; }
+  std::string Stty() { return Run("/bin/sh", {"-c", "stty -g <'" + tty_ + "'"}).out; }
+  bool InKeyMode() { return Run("/bin/sh", {"-c", "stty -a <'" + tty_ + "' | grep -q -- -icanon"}).status == 0; }
+  // The program the shell runs in the foreground, its child; 0 for none.
+  int ChildPid() {
+    std::string pid = Pane("pane_pid");
+    return std::atoi(fixtures::ReadFile("/proc/" + pid + "/task/" + pid + "/children").c_str());
+  }
+
+  // Waits, far longer than it takes, for what the shell or the program shows.
+  template <typename Condition>
+  static bool WaitFor(Condition condition) {
+    return WaitUntil(condition);
+  }
+  bool Shows(const std::string& text) {
+    return WaitFor([&] { return Screen().find(text) != std::string::npos; });
+  }
+
+ private:
+  Result Tmux(const std::string& command) {
+    return Run("/bin/sh", {"-c", "tmux -S '" + folder_.Path() + "/socket' " + command});
+  }
+  std::string Pane(const std::string& format) {
+    std::string value = Tmux("display -p '#{" + format + "}'").out;
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+
+  fixtures::TempFolder folder_{"shell-pane"};
+  std::string tty_;
+  std::string found_;
+};
+
+}  // namespace e2e
