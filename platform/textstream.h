@@ -29,8 +29,13 @@ constexpr size_t MaxLineBytes = 4 * Text::Capacity;
 constexpr size_t MinimumInputBuffer = 2 * MaxLineBytes;
 
 // Copies n bytes; a short text in a few moves that read nothing past it,
-// where a call of memcpy would cost more than the copy.
+// where a call of memcpy would cost more than the copy. In a 16-bit segment
+// the run-time's memcpy is a string move, a clock a byte, which those moves
+// of 32-bit code do not beat.
 inline void CopyBytes(char* to, const char* from, size_t n) {
+#ifdef DOS_REAL_MODE
+  std::memcpy(to, from, n);
+#else
   if (n > 16) {
     std::memcpy(to, from, n);
   } else if (n >= 8) {  // the first 8 bytes and the last 8, which may overlap
@@ -50,7 +55,11 @@ inline void CopyBytes(char* to, const char* from, size_t n) {
     to[n / 2] = from[n / 2];
     to[n - 1] = from[n - 1];
   }
+#endif
 }
+
+// The moves of a size known here are __builtin_memcpy: the freestanding
+// DOS build makes every std::memcpy a call, even of 2 bytes.
 
 // An output text stream: bound to the console (straight to the screen at the
 // cursor, not caught by redirection) or to a standard handle through a
@@ -74,7 +83,7 @@ class TextOutput {
     if (capacity_ - used_ >= s.size() + 2) {  // the common case, in one move
       char* at = buffer_ + used_;
       CopyBytes(at, s.data(), s.size());
-      std::memcpy(at + s.size(), lineEnd_, 2);  // whole, but counted as long as it is
+      __builtin_memcpy(at + s.size(), lineEnd_, 2);  // whole, but counted as long as it is
       used_ += s.size() + lineEndLength_;
       return;
     }
@@ -89,8 +98,8 @@ class TextOutput {
   void WriteLineFrom(const char (&room)[Size], size_t length) {
     if (capacity_ - used_ >= Size + 2) {
       char* at = buffer_ + used_;
-      std::memcpy(at, room, Size);
-      std::memcpy(at + length, lineEnd_, 2);
+      __builtin_memcpy(at, room, Size);
+      __builtin_memcpy(at + length, lineEnd_, 2);
       used_ += length + lineEndLength_;
       return;
     }
@@ -154,6 +163,20 @@ class TextInput {
       }
     }
 #endif
+    // With DOS text one byte ends a line: a line of at most 255 bytes whose
+    // end has come, the common line, needs one search from its start.
+    if (otherLineEnd_ == '\r') {
+      const char* line = buffer_ + begin_;
+      const void* cr = std::memchr(line, '\r', end_ - begin_);
+      const size_t length = size_t(static_cast<const char*>(cr) - line);
+      if (cr != nullptr && length <= size_t(Text::Capacity)) {
+        TakeLineEndAt(begin_ + length);
+#ifdef HAVE_WIDE_COMPARES
+        longLines_ = length >= 64;
+#endif
+        return {line, length};
+      }
+    }
     return ReadLongerLine();
   }
 
