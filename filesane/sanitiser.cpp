@@ -44,20 +44,25 @@ struct CharClasses {
 constexpr CharClasses Classes;
 
 // Population count without the library call the compiler makes where the
-// processor's own instruction is not assumed.
-int CountBits(uint64_t w) {
-  w = w - ((w >> 1) & 0x5555555555555555ULL);
-  w = (w & 0x3333333333333333ULL) + ((w >> 2) & 0x3333333333333333ULL);
-  w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return int((w * 0x0101010101010101ULL) >> 56);
+// processor's own instruction is not assumed; for words of 32 or 64 bits.
+template <typename Word>
+int CountBits(Word w) {
+  constexpr Word ones = Word(~Word(0));
+  w = w - ((w >> 1) & ones / 3);
+  w = (w & ones / 15 * 3) + ((w >> 2) & ones / 15 * 3);
+  w = (w + (w >> 4)) & ones / 255 * 15;
+  return int(Word(w * (ones / 255)) >> (8 * sizeof(Word) - 8));
 }
 
 // A set of positions of a line: bit j stands for position j + 1. Most lines
 // fit in one word, which keeps the sets in registers. Left uninitialised
-// where every word is set anyway, as a cleared set costs a store loop.
-template <int Words>
+// where every word is set anyway, as a cleared set costs a store loop. The
+// words are of 64 bits where the processor has them, else of 32: a 32-bit
+// processor takes several instructions for each step on 64 bits.
+template <int Words, typename Word = uint64_t>
 struct Positions {
-  uint64_t word[Words];
+  static constexpr int Bits = 8 * sizeof(Word);
+  Word word[Words];
 
   Positions operator&(const Positions& o) const {
     Positions r;
@@ -77,13 +82,13 @@ struct Positions {
   // Each position moved one up: the set of positions whose predecessor is in this set.
   Positions Successors() const {
     Positions r;
-    for (int k = Words - 1; k > 0; --k) r.word[k] = word[k] << 1 | word[k - 1] >> 63;
+    for (int k = Words - 1; k > 0; --k) r.word[k] = Word(word[k] << 1 | word[k - 1] >> (Bits - 1));
     r.word[0] = word[0] << 1;
     return r;
   }
   int Count() const {
     int n = 0;
-    for (uint64_t w : word) n += CountBits(w);
+    for (Word w : word) n += w == 0 ? 0 : CountBits(w);
     return n;
   }
 };
@@ -91,9 +96,9 @@ struct Positions {
 // The classes of the line's characters as sets of positions, the vowels
 // in the first VowelWords words of them only. The line holds more than
 // MaxNameLength characters.
-template <int Words, int VowelWords = Words>
-void Classify(const uint8_t* line, int length, Positions<Words>& letters, Positions<Words>& vowels,
-              Positions<Words>& blanks) {
+template <int Words, int VowelWords = Words, typename Word = uint64_t>
+void Classify(const uint8_t* line, int length, Positions<Words, Word>& letters, Positions<Words, Word>& vowels,
+              Positions<Words, Word>& blanks) {
 #ifdef HAVE_WIDE_COMPARES
   const __m128i toLower = _mm_set1_epi8(0x20), a = _mm_set1_epi8('a'), z = _mm_set1_epi8(25);
   const __m128i e = _mm_set1_epi8('e'), i = _mm_set1_epi8('i'), o = _mm_set1_epi8('o'), u = _mm_set1_epi8('u');
@@ -152,13 +157,14 @@ void Classify(const uint8_t* line, int length, Positions<Words>& letters, Positi
     blanks.word[word] |= placed(b);
   }
 #else
-  letters = vowels = blanks = Positions<Words>{};
+  using Set = Positions<Words, Word>;
+  letters = vowels = blanks = Set{};
   for (int j = 0; j < length; ++j) {
     uint8_t k = Classes.of[line[j]];
-    int word = j >> 6, shift = j & 63;
-    letters.word[word] |= uint64_t(k & Letter) << shift;
-    vowels.word[word] |= uint64_t((k & Vowel) >> 1) << shift;
-    blanks.word[word] |= uint64_t((k & Blank) >> 2) << shift;
+    int word = j / Set::Bits, shift = j % Set::Bits;
+    letters.word[word] |= Word(k & Letter) << shift;
+    vowels.word[word] |= Word((k & Vowel) >> 1) << shift;
+    blanks.word[word] |= Word((k & Blank) >> 2) << shift;
   }
 #endif
 }
@@ -213,8 +219,11 @@ WIDER_COMPARES void ClassifyWider(const uint8_t* line, int length, Positions<Wor
 }
 #endif
 
-// A name is gathered in one word and stored whole: a store of each byte
-// that is then read as a word would keep the processor waiting.
+// A name is gathered in one word and stored whole where the processor has
+// 64-bit words: a store of each byte that is then read as a word would keep
+// it waiting. Elsewhere a step on 64 bits takes several instructions, and
+// the bytes are stored one by one.
+#ifdef HAVE_WIDE_COMPARES
 class NameBuilder {
  public:
   bool Full() const { return length_ == MaxNameLength; }
@@ -238,27 +247,39 @@ class NameBuilder {
   int shift_ = LittleEndian ? 0 : 56;
   int length_ = 0;
 };
+#else
+class NameBuilder {
+ public:
+  NameBuilder() { __builtin_memset(name_.chars, 0, MaxNameLength); }
+  bool Full() const { return name_.length == MaxNameLength; }
+  void Add(uint8_t c) { name_.chars[name_.length++] = char(c); }
+  ShortName Name() const { return name_; }
+
+ private:
+  ShortName name_;
+};
+#endif
 static_assert(MaxNameLength == sizeof(uint64_t));
 
 // The lowest `count` positions of the set, but no more than a name takes.
-template <int Words>
-Positions<Words> Lowest(const Positions<Words>& set, int count) {
-  Positions<Words> lowest{};
+template <int Words, typename Word>
+Positions<Words, Word> Lowest(const Positions<Words, Word>& set, int count) {
+  Positions<Words, Word> lowest{};
   count = std::min(count, MaxNameLength);
   for (int k = 0; k < Words && count > 0; ++k) {
-    for (uint64_t w = set.word[k]; w != 0 && count > 0; w &= w - 1, --count) lowest.word[k] |= w & (0 - w);
+    for (Word w = set.word[k]; w != 0 && count > 0; w &= w - 1, --count) lowest.word[k] |= w & (0 - w);
   }
   return lowest;
 }
 
 // The name of the positions that stay: the characters of the first
 // MaxNameLength of them.
-template <int Words>
-ShortName NameOf(const uint8_t* line, const Positions<Words>& kept) {
+template <int Words, typename Word>
+ShortName NameOf(const uint8_t* line, const Positions<Words, Word>& kept) {
   NameBuilder name;
   for (int k = 0; k < Words && !name.Full(); ++k) {
-    for (uint64_t w = kept.word[k]; w != 0 && !name.Full(); w &= w - 1) {
-      name.Add(NameChar[line[k * 64 + __builtin_ctzll(w)]]);
+    for (Word w = kept.word[k]; w != 0 && !name.Full(); w &= w - 1) {
+      name.Add(NameChar[line[k * Positions<Words, Word>::Bits + std::countr_zero(w)]]);
     }
   }
   return name.Name();
@@ -273,19 +294,19 @@ ShortName NameOf(const uint8_t* line, const Positions<Words>& kept) {
 // long, a pass deletes all the positions it may delete when they are not
 // more than the excess, and else the highest `excess` of them, which ends
 // the shortening.
-template <int Words>
+template <int Words, typename Word = uint64_t>
 ShortName Shorten(const uint8_t* line, int length) {
-  using Set = Positions<Words>;
+  using Set = Positions<Words, Word>;
   Set all;
   for (int k = 0; k < Words; ++k) {
-    int bits = std::clamp(length - 64 * k, 0, 64);
-    all.word[k] = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+    int bits = std::clamp(length - Set::Bits * k, 0, Set::Bits);
+    all.word[k] = bits == Set::Bits ? Word(~Word(0)) : Word((Word(1) << bits) - 1);
   }
   Set letters, vowels, blanks;
-  Classify(line, length, letters, vowels, blanks);
+  Classify<Words, Words, Word>(line, length, letters, vowels, blanks);
   Set afterLetter = letters.Successors();  // never position 1
   Set notFirst = all;
-  notFirst.word[0] &= ~uint64_t(1);
+  notFirst.word[0] &= Word(~Word(1));
   const Set passes[] = {vowels & afterLetter, (letters | blanks) & afterLetter, ~letters & notFirst};
   Set kept = all;
   int excess = length - MaxNameLength;
@@ -435,6 +456,9 @@ ShortName SanitiseName(std::string_view nameLine) {
   if (length <= 64) return ShortenInOneWord(chars, length);
   return length <= 128 ? ShortenLonger<2>(chars, length) : ShortenLonger<4>(chars, length);
 #else
-  return Shorten<4>(chars, length);  // one way for every line: a 16-bit build keeps its code small
+  // Two ways, for the common line of up to 64 characters and for the rest:
+  // a 16-bit build keeps its code small, and a set's words beyond the line
+  // cost it as much as those within.
+  return length <= 64 ? Shorten<2, uint32_t>(chars, length) : Shorten<8, uint32_t>(chars, length);
 #endif
 }
