@@ -157,14 +157,21 @@ void Classify(const uint8_t* line, int length, Positions<Words, Word>& letters, 
     blanks.word[word] |= placed(b);
   }
 #else
+  // A word of each class at a time, gathered in registers from the word's
+  // last character down, so that each is shifted in at the lowest bit.
   using Set = Positions<Words, Word>;
-  letters = vowels = blanks = Set{};
-  for (int j = 0; j < length; ++j) {
-    uint8_t k = Classes.of[line[j]];
-    int word = j / Set::Bits, shift = j % Set::Bits;
-    letters.word[word] |= Word(k & Letter) << shift;
-    vowels.word[word] |= Word((k & Vowel) >> 1) << shift;
-    blanks.word[word] |= Word((k & Blank) >> 2) << shift;
+  for (int k = 0; k < Words; ++k) {
+    Word letter = 0, vowel = 0, blankAt = 0;
+    const uint8_t* first = line + k * Set::Bits;
+    for (const uint8_t* at = line + std::min(length, (k + 1) * Set::Bits); at > first;) {
+      const uint8_t c = Classes.of[*--at];
+      letter = Word(letter << 1 | (c & Letter));
+      vowel = Word(vowel << 1 | (c & Vowel) >> 1);
+      blankAt = Word(blankAt << 1 | c >> 2);
+    }
+    letters.word[k] = letter;
+    vowels.word[k] = vowel;
+    blanks.word[k] = blankAt;
   }
 #endif
 }
