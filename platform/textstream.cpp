@@ -122,16 +122,6 @@ bool TextInput::Refill() {
   return read > 0;
 }
 
-void TextInput::TakeLineEndAt(size_t at) {
-  begin_ = at + 1;
-  if (buffer_[at] != CR) return;
-  if (begin_ == end_) {
-    crPending_ = true;  // an LF that comes first in the next read belongs to it
-  } else if (buffer_[begin_] == LF) {
-    ++begin_;
-  }
-}
-
 std::string_view TextInput::Cut(const char* line, size_t length) const {
   if (length <= size_t(Text::Capacity)) return {line, length};
   return {line, utf8_ ? Utf8Prefix({line, length}, Text::Capacity) : size_t(Text::Capacity)};

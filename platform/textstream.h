@@ -206,7 +206,17 @@ class TextInput {
   size_t Find(size_t from, char c) const;
   std::string_view DecodeLine(std::string_view line, Text& codes);
   bool Refill();  // false when nothing more came
-  void TakeLineEndAt(size_t at);
+  // Takes the line end at `at`, and an LF after a CR; inline, as every line
+  // read takes one.
+  void TakeLineEndAt(size_t at) {
+    begin_ = at + 1;
+    if (buffer_[at] != '\r') return;
+    if (begin_ == end_) {
+      crPending_ = true;  // an LF that comes first in the next read belongs to it
+    } else if (buffer_[begin_] == '\n') {
+      ++begin_;
+    }
+  }
   std::string_view Cut(const char* line, size_t length) const;
 
   int handle_ = 0;
