@@ -58,9 +58,6 @@ inline void CopyBytes(char* to, const char* from, size_t n) {
 #endif
 }
 
-// The moves of a size known here are __builtin_memcpy: the freestanding
-// DOS build makes every std::memcpy a call, even of 2 bytes.
-
 // An output text stream: bound to the console (straight to the screen at the
 // cursor, not caught by redirection) or to a standard handle through a
 // buffer the caller gives, which must last as long as the binding. A failed
@@ -83,6 +80,8 @@ class TextOutput {
     if (capacity_ - used_ >= s.size() + 2) {  // the common case, in one move
       char* at = buffer_ + used_;
       CopyBytes(at, s.data(), s.size());
+      // Moves of a size known here are __builtin_memcpy: the freestanding
+      // DOS build makes every std::memcpy a call, even of 2 bytes.
       __builtin_memcpy(at + s.size(), lineEnd_, 2);  // whole, but counted as long as it is
       used_ += s.size() + lineEndLength_;
       return;
@@ -165,11 +164,11 @@ class TextInput {
 #endif
     // With DOS text one byte ends a line: a line of at most 255 bytes whose
     // end has come, the common line, needs one search from its start.
-    if (otherLineEnd_ == '\r') {
+    if (otherLineEnd_ == '\r' && begin_ < end_) {
       const char* line = buffer_ + begin_;
-      const void* cr = std::memchr(line, '\r', end_ - begin_);
-      const size_t length = size_t(static_cast<const char*>(cr) - line);
-      if (cr != nullptr && length <= size_t(Text::Capacity)) {
+      const auto* cr = static_cast<const char*>(std::memchr(line, '\r', end_ - begin_));
+      if (cr != nullptr && size_t(cr - line) <= size_t(Text::Capacity)) {
+        const size_t length = size_t(cr - line);
         TakeLineEndAt(begin_ + length);
 #ifdef HAVE_WIDE_COMPARES
         longLines_ = length >= 64;
