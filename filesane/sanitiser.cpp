@@ -167,7 +167,7 @@ void Classify(const uint8_t* line, int length, Positions<Words, Word>& letters, 
       const uint8_t c = Classes.of[*--at];
       letter = Word(letter << 1 | (c & Letter));
       vowel = Word(vowel << 1 | (c & Vowel) >> 1);
-      blankAt = Word(blankAt << 1 | c >> 2);
+      blankAt = Word(blankAt << 1 | c >> 2);  // Blank is the highest class bit
     }
     letters.word[k] = letter;
     vowels.word[k] = vowel;
