@@ -34,15 +34,20 @@ void TextOutput::TakeLineEnd(std::string_view lineEnd) {
   std::memcpy(lineEnd_, lineEnd.data(), lineEnd.size());
 }
 
-void TextOutput::BindToConsole() {
-  Flush();
+void TextOutput::StartOnConsole() {
   handle_ = -1;
   buffer_ = nullptr;
   capacity_ = used_ = 0;
   TakeLineEnd(ConsoleLineEnd());
 }
 
+void TextOutput::BindToConsole() {
+  Flush();
+  StartOnConsole();
+}
+
 void TextOutput::BindToHandle(int handle, char* buffer, size_t size) {
+  FlushOutputAtHalt = [] { Output.Flush(); };
   Flush();
   handle_ = handle;
   buffer_ = buffer;

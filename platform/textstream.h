@@ -64,6 +64,9 @@ inline void CopyBytes(char* to, const char* from, size_t n) {
 // write ends the program through the run-time error stop.
 class TextOutput {
  public:
+  // The binding a program starts with: the console, and nothing buffered
+  // that a binding would write out first.
+  void StartOnConsole();
   void BindToConsole();
   void BindToHandle(int handle, char* buffer, size_t size);
   template <size_t Size>
