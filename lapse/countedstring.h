@@ -10,9 +10,9 @@ class CountedString {
  public:
   static constexpr int MaxCapacity = 255;
 
-  explicit constexpr CountedString(uint8_t capacity) : bytes_{capacity} {}
+  explicit constexpr CountedString(uint8_t capacity) : bytes_{uint8_t(MaxCapacity - capacity)} {}
 
-  int Capacity() const { return bytes_[0]; }
+  int Capacity() const { return MaxCapacity - bytes_[0]; }
   int Length() const { return bytes_[1]; }
   std::string_view View() const { return {Chars(), size_t(Length())}; }
   const char* Chars() const { return reinterpret_cast<const char*>(bytes_ + 2); }
@@ -24,6 +24,10 @@ class CountedString {
   void SetLength(int length);
 
  private:
+  // What the capacity falls short of the largest, the length, the
+  // characters and the zero byte: a string of the largest capacity starts
+  // as zero bytes, which a DOS program's .bss holds without a byte in the
+  // program file.
   uint8_t bytes_[2 + MaxCapacity + 1] = {};
 };
 
