@@ -57,11 +57,11 @@ set(CMAKE_CXX_ARCHIVE_FINISH "<CMAKE_AR> --plugin ${DOS_LTO_PLUGIN} s <TARGET>")
 get_filename_component(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../platform/dos/com.ld ABSOLUTE)
 # The plugin compiles the whole program, a section for each function and
 # object, which ld then collects. ld links an ELF file (it collects unused
-# sections only for ELF output), objcopy turns it into the flat image; the ELF file and the map stay
-# beside the image, to disassemble and to see where the bytes went. The
-# libraries form a group, so their order does not matter. A .COM is one
-# segment that is code, data and stack at once, and the assembly sources
-# carry no stack note: no warnings about either.
+# sections only for ELF output), objcopy turns it into the flat image; the
+# ELF file and the map stay beside the image, to disassemble and to see
+# where the bytes went. The libraries form a group, so their order does not
+# matter. A .COM is one segment that is code, data and stack at once, and
+# the assembly sources carry no stack note: no warnings about either.
 set(CMAKE_CXX_LINK_EXECUTABLE
     "${DOS_LINKER} -m elf_i386 -T ${DOS_LINKER_SCRIPT} -plugin ${DOS_LTO_PLUGIN} \
 -plugin-opt=O2 -plugin-opt=-function-sections -plugin-opt=-data-sections --gc-sections --orphan-handling=error \

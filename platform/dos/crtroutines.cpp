@@ -74,10 +74,7 @@ UnsignedQuotient DivideUnsigned(uint64_t dividend, uint64_t divisor) {
   // Long division, one quotient bit a step, from the divisor shifted up
   // under the dividend's highest bit.
   const int shift = __builtin_clzll(divisor) - __builtin_clzll(dividend);
-  // Shifted a bit at a time: a shift by a variable count is a call of the
-  // run-time where the compiler optimises for size.
-  uint64_t step = divisor;
-  for (int bit = 0; bit < shift; ++bit) step <<= 1;
+  uint64_t step = divisor << shift;
   uint64_t quotient = 0;
   uint64_t remainder = dividend;
   for (int bit = shift; bit >= 0; --bit) {
