@@ -14,6 +14,10 @@
 #include "platform/runtime.h"
 #include "platform/textconventions.h"
 
+// Texts as string_view literals, whose length the compiler knows: the
+// freestanding DOS build would count a plain literal's at run time.
+using namespace std::string_view_literals;
+
 namespace {
 
 // "/c " and the command, trimmed and out of its quotes, fill the 255
@@ -23,32 +27,26 @@ constexpr int MaxCommandLength = 252;
 
 constexpr std::string_view Banner = "LAPSE 1.0\xE1  Free for any use, no warranty.";
 
-// After the banner, one write of a line end and these lines, each ended.
-constexpr std::string_view HelpLines[] = {
-    "LAPSE times batch or program execution time. It executes the command line with",
-    "a copy of the command processor. Timing begins when the command processor has",
-    "been loaded (the load time of the executed process is included in the time).",
-    "To time a directory listing do:",
-    "      LAPSE DIR",
-    "To send the output of LAPSE and the directory listing to a file do:",
-    "      LAPSE DIR >FILE",
-    "To keep I/O redirection of LAPSE separate from the executed process, just",
-    "enclose the command in double quotes. LAPSE`s output will go to the console",
-    "and the command`s output will go to the specified file:",
-    "      LAPSE \"DIR >FILE\"",
-    "Or, to send LAPSE`s output to one file and a command with re-directable output",
-    "to another file:",
-    "      LAPSE \"DIR >FILE1\" >FILE2",
-    "Which is the same as:",
-    "      LAPSE >FILE2 \"DIR >FILE1\"",
-};
-
-constexpr size_t HelpBytes(size_t lineEnd) {
-  size_t n = lineEnd;
-  for (std::string_view line : HelpLines) n += line.size() + lineEnd;
-  return n;
-}
-static_assert(HelpBytes(2) == 802);  // with DOS's CR LF
+// After the banner, in one write: a line end, then these lines, each ended.
+constexpr std::string_view HelpText =
+    "\r\n"
+    "LAPSE times batch or program execution time. It executes the command line with\r\n"
+    "a copy of the command processor. Timing begins when the command processor has\r\n"
+    "been loaded (the load time of the executed process is included in the time).\r\n"
+    "To time a directory listing do:\r\n"
+    "      LAPSE DIR\r\n"
+    "To send the output of LAPSE and the directory listing to a file do:\r\n"
+    "      LAPSE DIR >FILE\r\n"
+    "To keep I/O redirection of LAPSE separate from the executed process, just\r\n"
+    "enclose the command in double quotes. LAPSE`s output will go to the console\r\n"
+    "and the command`s output will go to the specified file:\r\n"
+    "      LAPSE \"DIR >FILE\"\r\n"
+    "Or, to send LAPSE`s output to one file and a command with re-directable output\r\n"
+    "to another file:\r\n"
+    "      LAPSE \"DIR >FILE1\" >FILE2\r\n"
+    "Which is the same as:\r\n"
+    "      LAPSE >FILE2 \"DIR >FILE1\"\r\n";
+static_assert(HelpText.size() == 802);
 
 // Constant-initialised: nothing runs before main.
 constinit FileRecord StdOutRecord{UnbufferedFile, 1, fmOutput};
@@ -63,19 +61,18 @@ void WriteBannerLine(FileRecord& record) {
   WriteTextLine(record, ToStreamText(Banner, room));
 }
 
+// The help as DOS has it, or without its carriage returns where lines end
+// with LF alone.
 void ShowHelp() {
   WriteBannerLine(StdErrRecord);
-  std::string_view lineEnd = StreamLineEnd();
-  char text[HelpBytes(2)];
+  if (!Conventions().unixLines) {
+    dos::WriteHandle(2, HelpText.data(), HelpText.size());
+    return;
+  }
+  char text[HelpText.size()];
   size_t n = 0;
-  auto append = [&](std::string_view s) {
-    std::copy(s.begin(), s.end(), text + n);
-    n += s.size();
-  };
-  append(lineEnd);
-  for (std::string_view line : HelpLines) {
-    append(line);
-    append(lineEnd);
+  for (char c : HelpText) {
+    if (c != '\r') text[n++] = c;
   }
   dos::WriteHandle(2, text, n);
 }
@@ -104,8 +101,8 @@ void TakeCommandLine() {
 
 void FindCommandProcessor() {
   CopyAsciiz("comspec", ComspecText);
-  if (!GetEnvVar(ComspecText)) FatalExit("No COMSPEC= in environment");
-  InsertText("/c ", CommandLine, 1);
+  if (!GetEnvVar(ComspecText)) FatalExit("No COMSPEC= in environment"sv);
+  InsertText("/c "sv, CommandLine, 1);
 }
 
 void WriteReportLine(std::string_view label, std::string_view value) {
@@ -127,28 +124,28 @@ void WriteReport() {
     uint8_t width;
   } parts[] = {{StartDate.month, 2}, {StartDate.day, 2}, {StartDate.year, 4}};
   for (const auto& part : parts) {
-    if (date.Length() > 0) InsertText("/", date, uint16_t(date.Length() + 1));
+    if (date.Length() > 0) InsertText("/"sv, date, uint16_t(date.Length() + 1));
     FormatUnsigned(part.value, '0', part.width, field);
     InsertText(field.View(), date, uint16_t(date.Length() + 1));
   }
 
-  WriteTextLine(StdOutRecord, " ");
+  WriteTextLine(StdOutRecord, " "sv);
   WriteBannerLine(StdOutRecord);
-  WriteReportLine("        Date: ", date.View());
-  WriteReportLine("Command line: ", {CommandLine.Chars() + 3, size_t(CommandLine.Length() - 3)});
-  WriteTimeLine("  Start time: ", StartTicks);
-  WriteTimeLine(" Finish time: ", FinishTicks);
-  WriteTimeLine("Elapsed time: ", ElapsedTicks(StartTicks, FinishTicks));
+  WriteReportLine("        Date: "sv, date.View());
+  WriteReportLine("Command line: "sv, {CommandLine.Chars() + 3, size_t(CommandLine.Length() - 3)});
+  WriteTimeLine("  Start time: "sv, StartTicks);
+  WriteTimeLine(" Finish time: "sv, FinishTicks);
+  WriteTimeLine("Elapsed time: "sv, ElapsedTicks(StartTicks, FinishTicks));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   StartProgram(argc, argv);
-  if (dos::GetVersion().major < 2) FatalExit("Incorrect DOS version.");
+  if (dos::GetVersion().major < 2) FatalExit("Incorrect DOS version."sv);
   InstallTickWatcher();
-  AssignFile(StdOutRecord, "CON");
-  AssignFile(StdErrRecord, "CON");
+  AssignFile(StdOutRecord, "CON"sv);
+  AssignFile(StdErrRecord, "CON"sv);
   StartDate = dos::GetDate();
 
   TakeCommandLine();
