@@ -48,9 +48,28 @@ constexpr std::string_view HelpText =
     "      LAPSE >FILE2 \"DIR >FILE1\"\r\n";
 static_assert(HelpText.size() == 802);
 
+// LAPSE's two channels, opened at start rather than loaded with the
+// program: a record is mostly the zero room of its name, which takes no
+// byte of the program file (it lies in .bss) only while the whole record
+// starts as zero bytes. No member of the union is alive until Open assigns
+// the record.
+union StandardRecord {
+  constexpr StandardRecord() : unopened() {}
+  char unopened;
+  FileRecord record;
+};
+constinit StandardRecord StdOut;
+constinit StandardRecord StdErr;
+FileRecord& StdOutRecord = StdOut.record;
+FileRecord& StdErrRecord = StdErr.record;
+
+// Open for output on the handle, named "CON".
+void Open(StandardRecord& channel, uint16_t handle) {
+  channel.record = {UnbufferedFile, handle, fmOutput};
+  AssignFile(channel.record, "CON"sv);
+}
+
 // Constant-initialised: nothing runs before main.
-constinit FileRecord StdOutRecord{UnbufferedFile, 1, fmOutput};
-constinit FileRecord StdErrRecord{UnbufferedFile, 2, fmOutput};
 constinit CountedString CommandLine(255);
 constinit CountedString ComspecText(255);
 constinit dos::Date StartDate{};
@@ -144,8 +163,8 @@ int main(int argc, char** argv) {
   StartProgram(argc, argv);
   if (dos::GetVersion().major < 2) FatalExit("Incorrect DOS version."sv);
   InstallTickWatcher();
-  AssignFile(StdOutRecord, "CON"sv);
-  AssignFile(StdErrRecord, "CON"sv);
+  Open(StdOut, 1);
+  Open(StdErr, 2);
   StartDate = dos::GetDate();
 
   TakeCommandLine();
