@@ -137,16 +137,7 @@ void WriteTimeLine(std::string_view label, uint32_t ticks) {
 
 void WriteReport() {
   CountedString date(10);
-  CountedString field(4);
-  const struct {
-    uint16_t value;
-    uint8_t width;
-  } parts[] = {{StartDate.month, 2}, {StartDate.day, 2}, {StartDate.year, 4}};
-  for (const auto& part : parts) {
-    if (date.Length() > 0) InsertText("/"sv, date, uint16_t(date.Length() + 1));
-    FormatUnsigned(part.value, '0', part.width, field);
-    InsertText(field.View(), date, uint16_t(date.Length() + 1));
-  }
+  FormatDate(StartDate, date);
 
   WriteTextLine(StdOutRecord, " "sv);
   WriteBannerLine(StdOutRecord);
