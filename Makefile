@@ -13,12 +13,14 @@
 #                    the DOS test tools into build-dos/tools/
 # make test-dos      installs what is missing, builds, runs the DOS tests in DOSBox
 # make dos-zip       the DOS programs and their READ.ME in build-dos/DOSBATCH.ZIP
+# make bench-dos     times the DOS filters and PRYM's start in DOSBox at a 386SX's speed,
+#                    with each program's size and the memory it needs
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 PROGRAMS := prym norep filesane lapse keydrain menv
 
-.PHONY: all test bench install uninstall package fuzz windows test-windows dos test-dos dos-zip clean
+.PHONY: all test bench bench-dos install uninstall package fuzz windows test-windows dos test-dos dos-zip clean
 
 all:
 	cmake -S . -B build -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -82,6 +84,12 @@ test-dos:
 	tools/install-dos-deps
 	$(MAKE) all dos-zip
 	tools/test-dos
+
+bench-dos:
+	tools/install-dos-deps
+	$(MAKE) all dos
+	cmake --build build --target dos_bench -j $(JOBS)
+	build/bench/dos/dos_bench build/bin
 
 clean:
 	rm -rf build build-sanitize build-plain build-fuzz build-windows build-dos

@@ -24,6 +24,9 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 #   valid address, not a trap.
 # -DDOS_REAL_MODE: for the few choices of the code above the platform layer
 #   that the 64 KB segment makes (platform/textstream.h).
+# -flto: the program is compiled whole at its link (below), so that the
+#   layers' small calls are inlined and what no path reaches is dropped
+#   (NOREP a third smaller than compiled a file at a time).
 # -fno-c++-static-destructors and -fno-threadsafe-statics: a program ends
 #   through INT 21h 4Ch without running static destructors, and has one
 #   thread; so no __cxa_atexit and no guard calls.
@@ -34,22 +37,34 @@ set(CMAKE_CXX_FLAGS_INIT
     "-m16 -march=i386 -mregparm=3 -mstack-alignment=4 -ffreestanding -fno-exceptions -fno-rtti \
 -fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables -fno-unwind-tables \
 -ffunction-sections -fdata-sections -fno-delete-null-pointer-checks \
--fno-c++-static-destructors -fno-threadsafe-statics -DDOS_REAL_MODE")
+-fno-c++-static-destructors -fno-threadsafe-statics -DDOS_REAL_MODE -flto")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 # Size, not speed: the whole program lives in 64 KB (MinSizeRel: -Os).
 set(CMAKE_BUILD_TYPE MinSizeRel CACHE STRING "The DOS build is for size")
 
 find_program(DOS_LINKER NAMES ld.bfd ld REQUIRED)
 find_program(DOS_OBJCOPY NAMES objcopy REQUIRED)
+# The objects are LLVM bitcode: GNU ar and ld read them through LLVM's
+# plugin for them, which ships beside clang (Debian: llvm-N-linker-tools,
+# a dependency of clang-N).
+find_program(DOS_CLANG NAMES clang++ REQUIRED)
+file(REAL_PATH ${DOS_CLANG} dos_clang_file)
+get_filename_component(dos_llvm_dir ${dos_clang_file} DIRECTORY)
+find_file(DOS_LTO_PLUGIN LLVMgold.so PATHS ${dos_llvm_dir}/../lib NO_DEFAULT_PATH REQUIRED)
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> --plugin ${DOS_LTO_PLUGIN} qc <TARGET> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> --plugin ${DOS_LTO_PLUGIN} q <TARGET> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_FINISH "<CMAKE_AR> --plugin ${DOS_LTO_PLUGIN} s <TARGET>")
 get_filename_component(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../platform/dos/com.ld ABSOLUTE)
-# ld links an ELF file (it collects unused sections only for ELF output),
-# objcopy turns it into the flat image; the ELF file and the map stay
-# beside the image, to disassemble and to see where the bytes went. The
-# libraries form a group, so their order does not matter. A .COM is one
-# segment that is code, data and stack at once, and the assembly sources
-# carry no stack note: no warnings about either.
+# The plugin compiles the whole program, a section for each function and
+# object, which ld then collects. ld links an ELF file (it collects unused
+# sections only for ELF output), objcopy turns it into the flat image; the
+# ELF file and the map stay beside the image, to disassemble and to see
+# where the bytes went. The libraries form a group, so their order does not
+# matter. A .COM is one segment that is code, data and stack at once, and
+# the assembly sources carry no stack note: no warnings about either.
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "${DOS_LINKER} -m elf_i386 -T ${DOS_LINKER_SCRIPT} --gc-sections --orphan-handling=error \
+    "${DOS_LINKER} -m elf_i386 -T ${DOS_LINKER_SCRIPT} -plugin ${DOS_LTO_PLUGIN} \
+-plugin-opt=O2 -plugin-opt=-function-sections -plugin-opt=-data-sections --gc-sections --orphan-handling=error \
 --no-warn-rwx-segments -z noexecstack -Map=<TARGET>.map <LINK_FLAGS> <OBJECTS> -o <TARGET>.elf \
 --start-group <LINK_LIBRARIES> --end-group"
     "${DOS_OBJCOPY} -O binary <TARGET>.elf <TARGET>")

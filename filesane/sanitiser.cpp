@@ -28,28 +28,60 @@ constexpr Replacement Replacements[] = {
 // and a blank an underscore. Built with CharMap.
 uint8_t NameChar[256];
 
-// Which characters are letters, vowels or blanks once the line is upper-
-// cased and mapped: the map turns nothing into a letter or a blank, so the
-// input bytes tell.
-enum : uint8_t { Letter = 1, Vowel = 2, Blank = 4 };
-
-struct CharClasses {
-  uint8_t of[256] = {};
-  constexpr CharClasses() {
-    for (int c = 0; c < 26; ++c) of['A' + c] = of['a' + c] = Letter;
-    for (char v : {'A', 'E', 'I', 'O', 'U', 'a', 'e', 'i', 'o', 'u'}) of[uint8_t(v)] |= Vowel;
-    of[uint8_t(' ')] = Blank;
+// A name is gathered in one word and stored whole where the processor has
+// 64-bit words: a store of each byte that is then read as a word would keep
+// it waiting. Elsewhere a step on 64 bits takes several instructions, and
+// the bytes are stored one by one.
+#ifdef HAVE_WIDE_COMPARES
+class NameBuilder {
+ public:
+  bool Full() const { return length_ == MaxNameLength; }
+  void Add(uint8_t c) {
+    chars_ |= uint64_t(c) << shift_;
+    shift_ += ShiftStep;
+    ++length_;
   }
+  ShortName Name() const {
+    ShortName name;
+    std::memcpy(name.chars, &chars_, MaxNameLength);
+    name.length = uint8_t(length_);
+    return name;
+  }
+
+ private:
+  // The first character in the word's first byte in memory.
+  static constexpr bool LittleEndian = std::endian::native == std::endian::little;
+  static constexpr int ShiftStep = LittleEndian ? 8 : -8;
+  uint64_t chars_ = 0;
+  int shift_ = LittleEndian ? 0 : 56;
+  int length_ = 0;
 };
-constexpr CharClasses Classes;
+#else
+class NameBuilder {
+ public:
+  NameBuilder() { __builtin_memset(name_.chars, 0, MaxNameLength); }
+  bool Full() const { return name_.length == MaxNameLength; }
+  void Add(uint8_t c) { name_.chars[name_.length++] = char(c); }
+  ShortName Name() const { return name_; }
+
+ private:
+  ShortName name_;
+};
+#endif
+static_assert(MaxNameLength == sizeof(uint64_t));
+
+#ifdef HAVE_WIDE_COMPARES
+// With the wide compares, the classes of a line's characters are sets of
+// positions in 64-bit words, 16 characters classified at a time.
 
 // Population count without the library call the compiler makes where the
 // processor's own instruction is not assumed.
 int CountBits(uint64_t w) {
-  w = w - ((w >> 1) & 0x5555555555555555ULL);
-  w = (w & 0x3333333333333333ULL) + ((w >> 2) & 0x3333333333333333ULL);
-  w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return int((w * 0x0101010101010101ULL) >> 56);
+  constexpr uint64_t ones = ~uint64_t(0);
+  w = w - ((w >> 1) & ones / 3);
+  w = (w & ones / 15 * 3) + ((w >> 2) & ones / 15 * 3);
+  w = (w + (w >> 4)) & ones / 255 * 15;
+  return int((w * (ones / 255)) >> 56);
 }
 
 // A set of positions of a line: bit j stands for position j + 1. Most lines
@@ -57,6 +89,7 @@ int CountBits(uint64_t w) {
 // where every word is set anyway, as a cleared set costs a store loop.
 template <int Words>
 struct Positions {
+  static constexpr int Bits = 64;
   uint64_t word[Words];
 
   Positions operator&(const Positions& o) const {
@@ -77,13 +110,13 @@ struct Positions {
   // Each position moved one up: the set of positions whose predecessor is in this set.
   Positions Successors() const {
     Positions r;
-    for (int k = Words - 1; k > 0; --k) r.word[k] = word[k] << 1 | word[k - 1] >> 63;
+    for (int k = Words - 1; k > 0; --k) r.word[k] = word[k] << 1 | word[k - 1] >> (Bits - 1);
     r.word[0] = word[0] << 1;
     return r;
   }
   int Count() const {
     int n = 0;
-    for (uint64_t w : word) n += CountBits(w);
+    for (uint64_t w : word) n += w == 0 ? 0 : CountBits(w);
     return n;
   }
 };
@@ -94,7 +127,6 @@ struct Positions {
 template <int Words, int VowelWords = Words>
 void Classify(const uint8_t* line, int length, Positions<Words>& letters, Positions<Words>& vowels,
               Positions<Words>& blanks) {
-#ifdef HAVE_WIDE_COMPARES
   const __m128i toLower = _mm_set1_epi8(0x20), a = _mm_set1_epi8('a'), z = _mm_set1_epi8(25);
   const __m128i e = _mm_set1_epi8('e'), i = _mm_set1_epi8('i'), o = _mm_set1_epi8('o'), u = _mm_set1_epi8('u');
   const __m128i blank = _mm_set1_epi8(' ');
@@ -151,16 +183,6 @@ void Classify(const uint8_t* line, int length, Positions<Words>& letters, Positi
     vowels.word[word] |= placed(v);
     blanks.word[word] |= placed(b);
   }
-#else
-  letters = vowels = blanks = Positions<Words>{};
-  for (int j = 0; j < length; ++j) {
-    uint8_t k = Classes.of[line[j]];
-    int word = j >> 6, shift = j & 63;
-    letters.word[word] |= uint64_t(k & Letter) << shift;
-    vowels.word[word] |= uint64_t((k & Vowel) >> 1) << shift;
-    blanks.word[word] |= uint64_t((k & Blank) >> 2) << shift;
-  }
-#endif
 }
 
 #ifdef HAVE_WIDER_COMPARES
@@ -213,32 +235,6 @@ WIDER_COMPARES void ClassifyWider(const uint8_t* line, int length, Positions<Wor
 }
 #endif
 
-// A name is gathered in one word and stored whole: a store of each byte
-// that is then read as a word would keep the processor waiting.
-class NameBuilder {
- public:
-  bool Full() const { return length_ == MaxNameLength; }
-  void Add(uint8_t c) {
-    chars_ |= uint64_t(c) << shift_;
-    shift_ += ShiftStep;
-    ++length_;
-  }
-  ShortName Name() const {
-    ShortName name;
-    std::memcpy(name.chars, &chars_, MaxNameLength);
-    name.length = uint8_t(length_);
-    return name;
-  }
-
- private:
-  // The first character in the word's first byte in memory.
-  static constexpr bool LittleEndian = std::endian::native == std::endian::little;
-  static constexpr int ShiftStep = LittleEndian ? 8 : -8;
-  uint64_t chars_ = 0;
-  int shift_ = LittleEndian ? 0 : 56;
-  int length_ = 0;
-};
-static_assert(MaxNameLength == sizeof(uint64_t));
 
 // The lowest `count` positions of the set, but no more than a name takes.
 template <int Words>
@@ -258,7 +254,7 @@ ShortName NameOf(const uint8_t* line, const Positions<Words>& kept) {
   NameBuilder name;
   for (int k = 0; k < Words && !name.Full(); ++k) {
     for (uint64_t w = kept.word[k]; w != 0 && !name.Full(); w &= w - 1) {
-      name.Add(NameChar[line[k * 64 + __builtin_ctzll(w)]]);
+      name.Add(NameChar[line[k * Positions<Words>::Bits + std::countr_zero(w)]]);
     }
   }
   return name.Name();
@@ -278,11 +274,11 @@ ShortName Shorten(const uint8_t* line, int length) {
   using Set = Positions<Words>;
   Set all;
   for (int k = 0; k < Words; ++k) {
-    int bits = std::clamp(length - 64 * k, 0, 64);
-    all.word[k] = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+    int bits = std::clamp(length - Set::Bits * k, 0, Set::Bits);
+    all.word[k] = bits == Set::Bits ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
   }
   Set letters, vowels, blanks;
-  Classify(line, length, letters, vowels, blanks);
+  Classify<Words>(line, length, letters, vowels, blanks);
   Set afterLetter = letters.Successors();  // never position 1
   Set notFirst = all;
   notFirst.word[0] &= ~uint64_t(1);
@@ -300,9 +296,8 @@ ShortName Shorten(const uint8_t* line, int length) {
   return NameOf(line, kept);
 }
 
-#ifdef HAVE_WIDE_COMPARES
-// Where a hosted build has the room for them, lines of every length take
-// ways of their own, without the branches that a line decides.
+// Lines of every length take ways of their own, without the branches that
+// a line decides.
 
 // The positions `kept` and the lowest `spared` of `rest` (no more than a
 // name's worth of them matter), without a branch on the positions.
@@ -390,6 +385,75 @@ ShortName ShortenLonger(const uint8_t* line, int length) {
   if (CountBits(kept) >= MaxNameLength) return NameOfWord(line, kept);
   return Shorten<Words>(line, length);
 }
+
+#else
+// Without them, the line is taken a character at a time, through a table.
+
+// Each position's pass, the first that may delete it, decided by its
+// character and the one before it (position 1 is never deleted):
+enum : uint8_t { NoPass = 0, VowelPass = 1, LetterPass = 2, OtherPass = 3 };
+
+// For each input byte, its pass after a letter (bits 0 and 1) and after
+// anything else (bits 2 and 3), and above them 2 where it is no letter: the
+// shift that picks the next position's pass. The map turns nothing into
+// a letter or a blank, so the input bytes tell.
+constexpr int ShiftBit = 5;
+struct PassCodes {
+  uint8_t of[256] = {};
+  constexpr PassCodes() {
+    constexpr uint8_t NotLetter = 2 << ShiftBit;
+    for (int c = 0; c < 256; ++c) {
+      const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+      const bool vowel = letter && std::string_view("aeiou").find(char(c | 0x20)) != std::string_view::npos;
+      const uint8_t afterLetter = vowel ? VowelPass : letter || c == ' ' ? LetterPass : OtherPass;
+      const uint8_t afterOther = letter ? NoPass : OtherPass;
+      of[c] = uint8_t(afterLetter | afterOther << 2 | (letter ? 0 : NotLetter));
+    }
+  }
+};
+constexpr PassCodes Passes;
+
+// The passes walk down from the end of the line and stop once the name is
+// short enough, so a pass deletes all its positions where they are not more
+// than what is left in excess, and else the highest of them: the pass that
+// ends the shortening keeps its lowest `spared`, the passes before it keep
+// none, and the name is the first MaxNameLength positions that stay. One
+// walk over the line notes and counts each position's pass, without a
+// branch; a second from its start gathers the name.
+ShortName Shorten(const uint8_t* line, int length) {
+  static uint8_t passOf[Text::Capacity];
+  int count[4] = {};
+  passOf[0] = NoPass;
+  int shift = Passes.of[line[0]] >> ShiftBit;
+  for (int i = 1; i < length; ++i) {
+    const uint8_t code = Passes.of[line[i]];
+    const uint8_t pass = code >> shift & 3;
+    passOf[i] = pass;
+    ++count[pass];
+    shift = code >> ShiftBit;
+  }
+  int excess = length - MaxNameLength;
+  int last = VowelPass;
+  while (last <= OtherPass && count[last] < excess) excess -= count[last++];
+  int spared = last <= OtherPass ? count[last] - excess : 0;
+
+  // Whether a position of each pass stays; the ending pass's while it has
+  // some to spare.
+  bool stays[4] = {true, false, false, false};
+  for (int pass = last + 1; pass <= OtherPass; ++pass) stays[pass] = true;
+  if (last <= OtherPass) stays[last] = spared > 0;
+  ShortName name{};
+  int n = 0;
+  for (int i = 0; i < length; ++i) {
+    const int pass = passOf[i];
+    if (!stays[pass]) continue;
+    if (pass == last && --spared == 0) stays[last] = false;
+    name.chars[n++] = char(NameChar[line[i]]);
+    if (n == MaxNameLength) break;
+  }
+  name.length = uint8_t(n);
+  return name;
+}
 #endif
 
 // The name of a line that needs no shortening: gathered in a few moves and
@@ -435,6 +499,6 @@ ShortName SanitiseName(std::string_view nameLine) {
   if (length <= 64) return ShortenInOneWord(chars, length);
   return length <= 128 ? ShortenLonger<2>(chars, length) : ShortenLonger<4>(chars, length);
 #else
-  return Shorten<4>(chars, length);  // one way for every line: a 16-bit build keeps its code small
+  return Shorten(chars, length);
 #endif
 }

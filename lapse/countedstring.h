@@ -5,14 +5,24 @@
 // layout of a DOS command tail. Positions are 1-based.
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 class CountedString {
  public:
   static constexpr int MaxCapacity = 255;
 
-  explicit constexpr CountedString(uint8_t capacity) : bytes_{capacity} {}
+  explicit constexpr CountedString(uint8_t capacity) {
+    bytes_[0] = uint8_t(MaxCapacity - capacity);
+    bytes_[1] = 0;
+    bytes_[2] = 0;
+    // A constant string is defined whole; one made at run time leaves its
+    // room as it finds it, as nothing past the zero byte is ever read.
+    if (std::is_constant_evaluated()) {
+      for (size_t i = 3; i < sizeof bytes_; ++i) bytes_[i] = 0;
+    }
+  }
 
-  int Capacity() const { return bytes_[0]; }
+  int Capacity() const { return MaxCapacity - bytes_[0]; }
   int Length() const { return bytes_[1]; }
   std::string_view View() const { return {Chars(), size_t(Length())}; }
   const char* Chars() const { return reinterpret_cast<const char*>(bytes_ + 2); }
@@ -20,11 +30,16 @@ class CountedString {
   // The length byte followed by the characters.
   const uint8_t* CountedBytes() const { return bytes_ + 1; }
 
-  // Sets the length (at most the capacity) and writes the zero byte after it.
+  // Sets the length (at most the capacity) and writes the zero byte after
+  // it; the characters up to it are those written before.
   void SetLength(int length);
 
  private:
-  uint8_t bytes_[2 + MaxCapacity + 1] = {};
+  // What the capacity falls short of the largest, the length, the
+  // characters and the zero byte: a string of the largest capacity starts
+  // as zero bytes, which a DOS program's .bss holds without a byte in the
+  // program file.
+  uint8_t bytes_[2 + MaxCapacity + 1];
 };
 
 // d := the source (a count byte, then the characters), cut to d's capacity.

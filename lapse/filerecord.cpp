@@ -6,13 +6,17 @@
 #include "platform/doshandle.h"
 #include "platform/textconventions.h"
 
+// Texts as string_view literals, whose length the compiler knows: the
+// freestanding DOS build would count a plain literal's at run time.
+using namespace std::string_view_literals;
+
 void AssignFile(FileRecord& record, std::string_view name) {
   record.name.SetLength(0);
   InsertText(name, record.name, 1);
 }
 
 void WriteText(FileRecord& record, std::string_view s, uint16_t line) {
-  if (record.mode != fmOutput && record.mode != fmInOut) FatalExit("File not open for output");
+  if (record.mode != fmOutput && record.mode != fmInOut) FatalExit("File not open for output"sv);
   if (s.empty()) return;
   uint16_t code = dos::WriteHandle(record.handle, s.data(), s.size());
   ++record.writes;
@@ -26,7 +30,7 @@ void WriteTextLine(FileRecord& record, std::string_view s, uint16_t line) {
 
 void CheckWrite(const FileRecord& record, uint16_t code, uint16_t firstTrace, uint16_t secondTrace) {
   if (code == 0) return;
-  if (record.mode < fmClosed || record.mode > fmInOut) FatalExit("IOERR$: Invalid packet");
+  if (record.mode < fmClosed || record.mode > fmInOut) FatalExit("IOERR$: Invalid packet"sv);
   MessageBuffer report;
   SetMessageBuffer(report);
   BeginTemplate(ReportTemplate);
@@ -43,5 +47,5 @@ void CheckWrite(const FileRecord& record, uint16_t code, uint16_t firstTrace, ui
   AppendHexWord(secondTrace);
   FlushMessageLine();
   ResetMessage();
-  FatalExit("");
+  FatalExit(""sv);
 }

@@ -15,6 +15,10 @@
 #include "platform/textconventions.h"
 #include "platform/textstream.h"
 
+// Texts as string_view literals, whose length the compiler knows: the
+// freestanding DOS build would count a plain literal's at run time.
+using namespace std::string_view_literals;
+
 namespace {
 
 // "/c " and the command, trimmed and out of its quotes, fill the 255
@@ -24,36 +28,49 @@ constexpr int MaxCommandLength = 252;
 
 constexpr std::string_view Banner = "LAPSE 1.0\xE1  Free for any use, no warranty.";
 
-// After the banner, one write of a line end and these lines, each ended.
-constexpr std::string_view HelpLines[] = {
-    "LAPSE times batch or program execution time. It executes the command line with",
-    "a copy of the command processor. Timing begins when the command processor has",
-    "been loaded (the load time of the executed process is included in the time).",
-    "To time a directory listing do:",
-    "      LAPSE DIR",
-    "To send the output of LAPSE and the directory listing to a file do:",
-    "      LAPSE DIR >FILE",
-    "To keep I/O redirection of LAPSE separate from the executed process, just",
-    "enclose the command in double quotes. LAPSE`s output will go to the console",
-    "and the command`s output will go to the specified file:",
-    "      LAPSE \"DIR >FILE\"",
-    "Or, to send LAPSE`s output to one file and a command with re-directable output",
-    "to another file:",
-    "      LAPSE \"DIR >FILE1\" >FILE2",
-    "Which is the same as:",
-    "      LAPSE >FILE2 \"DIR >FILE1\"",
-};
+// After the banner, in one write: a line end, then these lines, each ended.
+constexpr std::string_view HelpText =
+    "\r\n"
+    "LAPSE times batch or program execution time. It executes the command line with\r\n"
+    "a copy of the command processor. Timing begins when the command processor has\r\n"
+    "been loaded (the load time of the executed process is included in the time).\r\n"
+    "To time a directory listing do:\r\n"
+    "      LAPSE DIR\r\n"
+    "To send the output of LAPSE and the directory listing to a file do:\r\n"
+    "      LAPSE DIR >FILE\r\n"
+    "To keep I/O redirection of LAPSE separate from the executed process, just\r\n"
+    "enclose the command in double quotes. LAPSE`s output will go to the console\r\n"
+    "and the command`s output will go to the specified file:\r\n"
+    "      LAPSE \"DIR >FILE\"\r\n"
+    "Or, to send LAPSE`s output to one file and a command with re-directable output\r\n"
+    "to another file:\r\n"
+    "      LAPSE \"DIR >FILE1\" >FILE2\r\n"
+    "Which is the same as:\r\n"
+    "      LAPSE >FILE2 \"DIR >FILE1\"\r\n";
+static_assert(HelpText.size() == 802);
 
-constexpr size_t HelpBytes(size_t lineEnd) {
-  size_t n = lineEnd;
-  for (std::string_view line : HelpLines) n += line.size() + lineEnd;
-  return n;
+// LAPSE's two channels, opened at start rather than loaded with the
+// program: a record is mostly the zero room of its name, which takes no
+// byte of the program file (it lies in .bss) only while the whole record
+// starts as zero bytes. No member of the union is alive until Open assigns
+// the record.
+union StandardRecord {
+  constexpr StandardRecord() : unopened() {}
+  char unopened;
+  FileRecord record;
+};
+constinit StandardRecord StdOut;
+constinit StandardRecord StdErr;
+FileRecord& StdOutRecord = StdOut.record;
+FileRecord& StdErrRecord = StdErr.record;
+
+// Open for output on the handle, named "CON".
+void Open(StandardRecord& channel, uint16_t handle) {
+  channel.record = {UnbufferedFile, handle, fmOutput};
+  AssignFile(channel.record, "CON"sv);
 }
-static_assert(HelpBytes(2) == 802);  // with DOS's CR LF
 
 // Constant-initialised: nothing runs before main.
-constinit FileRecord StdOutRecord{UnbufferedFile, 1, fmOutput};
-constinit FileRecord StdErrRecord{UnbufferedFile, 2, fmOutput};
 constinit CountedString CommandLine(255);
 constinit CountedString ComspecText(255);
 constinit dos::Date StartDate{};
@@ -64,19 +81,18 @@ void WriteBannerLine(FileRecord& record) {
   WriteTextLine(record, ToStreamText(Banner, room));
 }
 
+// The help as DOS has it, or without its carriage returns where lines end
+// with LF alone.
 void ShowHelp() {
   WriteBannerLine(StdErrRecord);
-  std::string_view lineEnd = StreamLineEnd();
-  char text[HelpBytes(2)];
+  if (!Conventions().unixLines) {
+    dos::WriteHandle(2, HelpText.data(), HelpText.size());
+    return;
+  }
+  char text[HelpText.size()];
   size_t n = 0;
-  auto append = [&](std::string_view s) {
-    std::copy(s.begin(), s.end(), text + n);
-    n += s.size();
-  };
-  append(lineEnd);
-  for (std::string_view line : HelpLines) {
-    append(line);
-    append(lineEnd);
+  for (char c : HelpText) {
+    if (c != '\r') text[n++] = c;
   }
   dos::WriteHandle(2, text, n);
 }
@@ -85,8 +101,11 @@ void ShowHelp() {
 void WriteHostHelp() {
   char room[3 * Banner.size()];
   Output.WriteLine(ToStreamText(Banner, room));
-  Output.WriteLine();
-  for (std::string_view line : HelpLines) Output.WriteLine(line);
+  for (std::string_view rest = HelpText; !rest.empty();) {  // every line ends with CR LF
+    size_t end = rest.find("\r\n"sv);
+    Output.WriteLine(rest.substr(0, end));
+    rest.remove_prefix(end + 2);
+  }
 }
 
 // The command tail, trimmed, without the double quotes around it.
@@ -114,8 +133,8 @@ void TakeCommandLine() {
 
 void FindCommandProcessor() {
   CopyAsciiz("comspec", ComspecText);
-  if (!GetEnvVar(ComspecText)) FatalExit("No COMSPEC= in environment");
-  InsertText("/c ", CommandLine, 1);
+  if (!GetEnvVar(ComspecText)) FatalExit("No COMSPEC= in environment"sv);
+  InsertText("/c "sv, CommandLine, 1);
 }
 
 void WriteReportLine(std::string_view label, std::string_view value) {
@@ -131,24 +150,15 @@ void WriteTimeLine(std::string_view label, uint32_t ticks) {
 
 void WriteReport() {
   CountedString date(10);
-  CountedString field(4);
-  const struct {
-    uint16_t value;
-    uint8_t width;
-  } parts[] = {{StartDate.month, 2}, {StartDate.day, 2}, {StartDate.year, 4}};
-  for (const auto& part : parts) {
-    if (date.Length() > 0) InsertText("/", date, uint16_t(date.Length() + 1));
-    FormatUnsigned(part.value, '0', part.width, field);
-    InsertText(field.View(), date, uint16_t(date.Length() + 1));
-  }
+  FormatDate(StartDate, date);
 
-  WriteTextLine(StdOutRecord, " ");
+  WriteTextLine(StdOutRecord, " "sv);
   WriteBannerLine(StdOutRecord);
-  WriteReportLine("        Date: ", date.View());
-  WriteReportLine("Command line: ", {CommandLine.Chars() + 3, size_t(CommandLine.Length() - 3)});
-  WriteTimeLine("  Start time: ", StartTicks);
-  WriteTimeLine(" Finish time: ", FinishTicks);
-  WriteTimeLine("Elapsed time: ", ElapsedTicks(StartTicks, FinishTicks));
+  WriteReportLine("        Date: "sv, date.View());
+  WriteReportLine("Command line: "sv, {CommandLine.Chars() + 3, size_t(CommandLine.Length() - 3)});
+  WriteTimeLine("  Start time: "sv, StartTicks);
+  WriteTimeLine(" Finish time: "sv, FinishTicks);
+  WriteTimeLine("Elapsed time: "sv, ElapsedTicks(StartTicks, FinishTicks));
 }
 
 }  // namespace
@@ -156,10 +166,10 @@ void WriteReport() {
 int main(int argc, char** argv) {
   StartProgram(argc, argv);
   AnswerHostOptions("lapse", WriteHostHelp);
-  if (dos::GetVersion().major < 2) FatalExit("Incorrect DOS version.");
+  if (dos::GetVersion().major < 2) FatalExit("Incorrect DOS version."sv);
   InstallTickWatcher();
-  AssignFile(StdOutRecord, "CON");
-  AssignFile(StdErrRecord, "CON");
+  Open(StdOut, 1);
+  Open(StdErr, 2);
   StartDate = dos::GetDate();
 
   TakeCommandLine();

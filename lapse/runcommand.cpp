@@ -5,6 +5,10 @@
 #include "platform/process.h"
 #include "platform/runtime.h"
 
+// Texts as string_view literals, whose length the compiler knows: the
+// freestanding DOS build would count a plain literal's at run time.
+using namespace std::string_view_literals;
+
 uint32_t StartTicks = 0;
 bool StartTaken = false;
 uint32_t FinishTicks = 0;
@@ -17,33 +21,33 @@ ExitProcedure savedExitProc = nullptr;
 
 struct ExecFailure {
   uint16_t code;
-  const char* message;
+  std::string_view message;
 };
 
 constexpr ExecFailure ExecFailures[] = {
-    {1, "Invalid function"}, {2, "COMSPEC not found"}, {8, "Not enough memory"},
-    {10, "Bad environment"}, {11, "Bad format"},
+    {1, "Invalid function"sv}, {2, "COMSPEC not found"sv}, {8, "Not enough memory"sv},
+    {10, "Bad environment"sv}, {11, "Bad format"sv},
 };
 
-const char* ExecFailureText(uint16_t code) {
+std::string_view ExecFailureText(uint16_t code) {
   for (const ExecFailure& failure : ExecFailures) {
     if (failure.code == code) return failure.message;
   }
-  return "Exec failure";
+  return "Exec failure"sv;
 }
 
 void ShrinkMemory() {
   uint16_t largest;
-  if (process::ResizeOwnBlock(process::ProgramImageParagraphs(), largest) != 0) FatalExit("Min SETBLOCK error");
+  if (process::ResizeOwnBlock(process::ProgramImageParagraphs(), largest) != 0) FatalExit("Min SETBLOCK error"sv);
 }
 
 void RegrowMemory() {
   uint16_t largest = 0;
   uint16_t code = process::ResizeOwnBlock(AllMemory, largest);
   if (code == NotEnoughMemory) {
-    if (process::ResizeOwnBlock(largest, largest) != 0) FatalExit("Max SETBLOCK error (2)");
+    if (process::ResizeOwnBlock(largest, largest) != 0) FatalExit("Max SETBLOCK error (2)"sv);
   } else if (code != 0) {
-    FatalExit("Max SETBLOCK error (1)");
+    FatalExit("Max SETBLOCK error (1)"sv);
   }
 }
 

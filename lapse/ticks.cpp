@@ -2,6 +2,22 @@
 
 #include "platform/bios.h"
 
+// Texts as string_view literals, whose length the compiler knows: the
+// freestanding DOS build would count a plain literal's at run time.
+using namespace std::string_view_literals;
+
+namespace {
+
+// Appends the separator, then value as width digits with leading zeros.
+void AppendField(CountedString& d, std::string_view separator, uint16_t value, uint8_t width) {
+  InsertText(separator, d, uint16_t(d.Length() + 1));
+  CountedString field(width);
+  FormatUnsigned(value, '0', width, field);
+  InsertText(field.View(), d, uint16_t(d.Length() + 1));
+}
+
+}  // namespace
+
 uint32_t ElapsedTicks(uint32_t startTicks, uint32_t finishTicks) {
   return finishTicks >= startTicks ? finishTicks - startTicks : finishTicks + bios::TicksPerDay - startTicks;
 }
@@ -21,13 +37,16 @@ void FormatTicks(uint32_t ticks, CountedString& d) {
   uint32_t hundredths = r / 182;
   if (hundredths == 100) hundredths = 99;
 
-  const uint32_t fields[] = {hours, minutes, seconds, hundredths};
-  const char separators[] = {':', ':', '.'};
-  CountedString field(2);
   d.SetLength(0);
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) InsertText({&separators[i - 1], 1}, d, uint16_t(d.Length() + 1));
-    FormatUnsigned(uint16_t(fields[i]), '0', 2, field);
-    InsertText(field.View(), d, uint16_t(d.Length() + 1));
-  }
+  AppendField(d, ""sv, uint16_t(hours), 2);
+  AppendField(d, ":"sv, uint16_t(minutes), 2);
+  AppendField(d, ":"sv, uint16_t(seconds), 2);
+  AppendField(d, "."sv, uint16_t(hundredths), 2);
+}
+
+void FormatDate(const dos::Date& date, CountedString& d) {
+  d.SetLength(0);
+  AppendField(d, ""sv, date.month, 2);
+  AppendField(d, "/"sv, date.day, 2);
+  AppendField(d, "/"sv, date.year, 4);
 }

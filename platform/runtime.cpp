@@ -9,6 +9,7 @@
 
 ExitProcedure ExitProc = nullptr;
 uint8_t ExitCode = 0;
+ExitProcedure FlushOutputAtHalt = nullptr;
 
 namespace {
 
@@ -34,7 +35,7 @@ void StartProgram(int argc, char** argv) {
   ExitProc = nullptr;
   ExitCode = 0;
   host::Start();  // which decides the text conventions that the streams take
-  Output.BindToConsole();
+  Output.StartOnConsole();
 }
 
 #ifndef DOS_REAL_MODE
@@ -64,7 +65,7 @@ void Halt(uint8_t code) {
   host::BeginEnd();
   ExitCode = code;
   RunExitChain();
-  Output.Flush();  // a failure here is a run-time error of its own
+  if (FlushOutputAtHalt != nullptr) FlushOutputAtHalt();  // a failure here is a run-time error of its own
   host::RestoreConsole();
   host::Exit(ExitCode);
 }

@@ -41,6 +41,12 @@ const char* ProgramArgument(int index);
 // Runs the exit chain, writes out the output stream and ends the process.
 [[noreturn]] void Halt(uint8_t code);
 
+// How Halt writes out the output stream: installed by the stream when it is
+// first bound to a handle (the console needs no writing out), so that a
+// program that never writes through a handle links neither the writes nor
+// the run-time error stop.
+extern ExitProcedure FlushOutputAtHalt;
+
 // The run-time error stop for a failed read or write of a text stream: one
 // line on the standard error naming what failed and the host's reason, then
 // the exit chain, and the exit status 100 (read) or 101 (write), the codes of

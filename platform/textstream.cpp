@@ -34,15 +34,20 @@ void TextOutput::TakeLineEnd(std::string_view lineEnd) {
   std::memcpy(lineEnd_, lineEnd.data(), lineEnd.size());
 }
 
-void TextOutput::BindToConsole() {
-  Flush();
+void TextOutput::StartOnConsole() {
   handle_ = -1;
   buffer_ = nullptr;
   capacity_ = used_ = 0;
   TakeLineEnd(ConsoleLineEnd());
 }
 
+void TextOutput::BindToConsole() {
+  Flush();
+  StartOnConsole();
+}
+
 void TextOutput::BindToHandle(int handle, char* buffer, size_t size) {
+  FlushOutputAtHalt = [] { Output.Flush(); };
   Flush();
   handle_ = handle;
   buffer_ = buffer;
@@ -120,16 +125,6 @@ bool TextInput::Refill() {
   asciiKnown_ = false;
   nextCr_ = nextOther_ = Unsearched;
   return read > 0;
-}
-
-void TextInput::TakeLineEndAt(size_t at) {
-  begin_ = at + 1;
-  if (buffer_[at] != CR) return;
-  if (begin_ == end_) {
-    crPending_ = true;  // an LF that comes first in the next read belongs to it
-  } else if (buffer_[begin_] == LF) {
-    ++begin_;
-  }
 }
 
 std::string_view TextInput::Cut(const char* line, size_t length) const {

@@ -29,8 +29,13 @@ constexpr size_t MaxLineBytes = 4 * Text::Capacity;
 constexpr size_t MinimumInputBuffer = 2 * MaxLineBytes;
 
 // Copies n bytes; a short text in a few moves that read nothing past it,
-// where a call of memcpy would cost more than the copy.
+// where a call of memcpy would cost more than the copy. In a 16-bit segment
+// the run-time's memcpy is a string move, a clock a byte, which those moves
+// of 32-bit code do not beat.
 inline void CopyBytes(char* to, const char* from, size_t n) {
+#ifdef DOS_REAL_MODE
+  std::memcpy(to, from, n);
+#else
   if (n > 16) {
     std::memcpy(to, from, n);
   } else if (n >= 8) {  // the first 8 bytes and the last 8, which may overlap
@@ -50,6 +55,7 @@ inline void CopyBytes(char* to, const char* from, size_t n) {
     to[n / 2] = from[n / 2];
     to[n - 1] = from[n - 1];
   }
+#endif
 }
 
 // An output text stream: bound to the console (straight to the screen at the
@@ -58,6 +64,9 @@ inline void CopyBytes(char* to, const char* from, size_t n) {
 // write ends the program through the run-time error stop.
 class TextOutput {
  public:
+  // The binding a program starts with: the console, and nothing buffered
+  // that a binding would write out first.
+  void StartOnConsole();
   void BindToConsole();
   void BindToHandle(int handle, char* buffer, size_t size);
   template <size_t Size>
@@ -74,7 +83,9 @@ class TextOutput {
     if (capacity_ - used_ >= s.size() + 2) {  // the common case, in one move
       char* at = buffer_ + used_;
       CopyBytes(at, s.data(), s.size());
-      std::memcpy(at + s.size(), lineEnd_, 2);  // whole, but counted as long as it is
+      // Moves of a size known here are __builtin_memcpy: the freestanding
+      // DOS build makes every std::memcpy a call, even of 2 bytes.
+      __builtin_memcpy(at + s.size(), lineEnd_, 2);  // whole, but counted as long as it is
       used_ += s.size() + lineEndLength_;
       return;
     }
@@ -89,8 +100,8 @@ class TextOutput {
   void WriteLineFrom(const char (&room)[Size], size_t length) {
     if (capacity_ - used_ >= Size + 2) {
       char* at = buffer_ + used_;
-      std::memcpy(at, room, Size);
-      std::memcpy(at + length, lineEnd_, 2);
+      __builtin_memcpy(at, room, Size);
+      __builtin_memcpy(at + length, lineEnd_, 2);
       used_ += length + lineEndLength_;
       return;
     }
@@ -154,6 +165,20 @@ class TextInput {
       }
     }
 #endif
+    // With DOS text one byte ends a line: a line of at most 255 bytes whose
+    // end has come, the common line, needs one search from its start.
+    if (otherLineEnd_ == '\r' && begin_ < end_) {
+      const char* line = buffer_ + begin_;
+      const auto* cr = static_cast<const char*>(std::memchr(line, '\r', end_ - begin_));
+      if (cr != nullptr && size_t(cr - line) <= size_t(Text::Capacity)) {
+        const size_t length = size_t(cr - line);
+        TakeLineEndAt(begin_ + length);
+#ifdef HAVE_WIDE_COMPARES
+        longLines_ = length >= 64;
+#endif
+        return {line, length};
+      }
+    }
     return ReadLongerLine();
   }
 
@@ -183,7 +208,17 @@ class TextInput {
   size_t Find(size_t from, char c) const;
   std::string_view DecodeLine(std::string_view line, Text& codes);
   bool Refill();  // false when nothing more came
-  void TakeLineEndAt(size_t at);
+  // Takes the line end at `at`, and an LF after a CR; inline, as every line
+  // read takes one.
+  void TakeLineEndAt(size_t at) {
+    begin_ = at + 1;
+    if (buffer_[at] != '\r') return;
+    if (begin_ == end_) {
+      crPending_ = true;  // an LF that comes first in the next read belongs to it
+    } else if (buffer_[begin_] == '\n') {
+      ++begin_;
+    }
+  }
   std::string_view Cut(const char* line, size_t length) const;
 
   int handle_ = 0;

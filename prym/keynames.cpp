@@ -5,7 +5,8 @@
 const uint8_t LetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
-const KeyNameEntry KeyNameTable[KeyNameRows] = {
+// constinit: every name is checked as the program is compiled.
+constinit const KeyNameEntry KeyNameTable[KeyNameRows] = {
     {"NUL", 0, 0},  // 1
     {"CTRLA", 1, 30},  // 2
     {"CTRLB", 2, 48},

@@ -6,8 +6,30 @@
 
 #include "platform/text.h"
 
+// A name of at most 8 characters, kept in the row itself: a view of it
+// would take as many bytes again for its address and its length.
+struct KeyName {
+  consteval KeyName(const char* name) : letters{} {
+    for (int i = 0; name[i] != '\0'; ++i) {
+      if (i == int(sizeof letters)) TooLong();
+      letters[i] = name[i];
+    }
+  }
+  operator std::string_view() const {
+    size_t length = 0;
+    while (length < sizeof letters && letters[length] != '\0') ++length;
+    return {letters, length};
+  }
+  friend bool operator==(const KeyName& name, std::string_view other) { return std::string_view(name) == other; }
+
+  char letters[8];  // the name, then zero bytes
+
+ private:
+  static void TooLong();  // no constant and never defined: a longer name fails the build
+};
+
 struct KeyNameEntry {
-  std::string_view Name;  // at most 8 characters
+  KeyName Name;
   uint8_t AsciiCode;      // 0 for an extended key
   uint8_t ScanCode;       // 0 where the row carries none
 };

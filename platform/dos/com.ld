@@ -47,8 +47,10 @@ SECTIONS
   __image_end = .;
 
   .bss (NOLOAD) : {
+    . = ALIGN(4);
     __bss_start = .;
     *(.bss .bss.* COMMON)
+    . = ALIGN(4);
     __bss_end = .;
   }
 

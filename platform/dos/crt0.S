@@ -61,11 +61,14 @@ _start:
 	movl $__stack_top, %esp
 	cld
 
+	/* A doubleword a store: the linker script aligns .bss to 4 at both
+	 * ends. */
 	movw $__bss_start, %di
 	movw $__bss_end, %cx
 	subw %di, %cx
-	xorw %ax, %ax
-	rep stosb
+	shrw $2, %cx
+	xorl %eax, %eax
+	rep stosl
 
 	/* Constructors keep ESI, as every function of the 32-bit ABI does. */
 	movw $__init_array_start, %si

@@ -1,50 +1,59 @@
-// Written as plain loops: on DOS the compiler is freestanding and never
-// turns them back into calls of the routines they implement.
+// The block routines are the processor's string instructions, which move,
+// fill, compare and search a byte a clock or so where a loop of compiled
+// 32-bit code in a 16-bit segment takes several instructions a byte; the
+// same few lines assemble for the build host, where the unit tests run
+// them. On DOS the compiler is freestanding and never turns the loops of
+// the division below back into calls of the routines they implement.
 #include "platform/dos/crtroutines.h"
 
 namespace crt {
 
+// The direction flag is clear between calls, as both ABIs want it.
+
 void* CopyBytes(void* destination, const void* source, size_t count) {
-  auto* to = static_cast<unsigned char*>(destination);
-  const auto* from = static_cast<const unsigned char*>(source);
-  while (count-- != 0) *to++ = *from++;
+  void* to = destination;
+  asm volatile("rep movsb" : "+D"(to), "+S"(source), "+c"(count) : : "memory");
   return destination;
 }
 
 void* MoveBytes(void* destination, const void* source, size_t count) {
-  auto* to = static_cast<unsigned char*>(destination);
-  const auto* from = static_cast<const unsigned char*>(source);
   // Upwards unless the destination starts inside the source, where an
-  // upward copy would overwrite bytes before they are read.
-  if (reinterpret_cast<uintptr_t>(to) - reinterpret_cast<uintptr_t>(from) >= count) {
-    while (count-- != 0) *to++ = *from++;
-  } else {
-    while (count-- != 0) to[count] = from[count];
+  // upward copy would overwrite bytes before they are read; downwards from
+  // the last byte otherwise.
+  if (reinterpret_cast<uintptr_t>(destination) - reinterpret_cast<uintptr_t>(source) >= count) {
+    return CopyBytes(destination, source, count);
   }
+  if (count == 0) return destination;
+  auto* to = static_cast<unsigned char*>(destination) + count - 1;
+  const auto* from = static_cast<const unsigned char*>(source) + count - 1;
+  asm volatile("std\n\trep movsb\n\tcld" : "+D"(to), "+S"(from), "+c"(count) : : "memory");
   return destination;
 }
 
 void* FillBytes(void* destination, int value, size_t count) {
-  auto* to = static_cast<unsigned char*>(destination);
-  while (count-- != 0) *to++ = static_cast<unsigned char>(value);
+  void* to = destination;
+  asm volatile("rep stosb" : "+D"(to), "+c"(count) : "a"(value) : "memory");
   return destination;
 }
 
 int CompareBytes(const void* left, const void* right, size_t count) {
+  if (count == 0) return 0;
   const auto* a = static_cast<const unsigned char*>(left);
   const auto* b = static_cast<const unsigned char*>(right);
-  for (; count != 0; --count, ++a, ++b) {
-    if (*a != *b) return *a < *b ? -1 : 1;
-  }
-  return 0;
+  bool equal;
+  // REPE CMPSB stops after the first pair that differs.
+  asm("repe cmpsb" : "=@ccz"(equal), "+S"(a), "+D"(b), "+c"(count) : : "memory");
+  if (equal) return 0;
+  return a[-1] < b[-1] ? -1 : 1;
 }
 
 const void* FindByte(const void* bytes, int value, size_t count) {
+  if (count == 0) return nullptr;
   const auto* at = static_cast<const unsigned char*>(bytes);
-  for (; count != 0; --count, ++at) {
-    if (*at == static_cast<unsigned char>(value)) return at;
-  }
-  return nullptr;
+  bool found;
+  // REPNE SCASB stops just after the first byte equal to AL.
+  asm("repne scasb" : "=@ccz"(found), "+D"(at), "+c"(count) : "a"(value) : "memory");
+  return found ? at - 1 : nullptr;
 }
 
 size_t TextLength(const char* text) {

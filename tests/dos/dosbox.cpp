@@ -62,7 +62,7 @@ std::string LevelBatch() {
 
 // Headless and silent: no window, no sound device, no serial ports, no
 // keyboard layout to load. The [autoexec] runs the cases and leaves.
-std::string Config(const fs::path& drive, const fs::path& captures) {
+std::string Config(const fs::path& drive, const fs::path& captures, const std::string& cycles) {
   return "[sdl]\n"
          "fullscreen=false\n"
          "output=surface\n"
@@ -74,7 +74,7 @@ std::string Config(const fs::path& drive, const fs::path& captures) {
          "[cpu]\n"
          "core=normal\n"
          "cputype=auto\n"
-         "cycles=max\n"
+         "cycles=" + cycles + "\n"
          "[mixer]\n"
          "nosound=true\n"
          "[midi]\n"
@@ -188,7 +188,7 @@ unsigned long ElfSymbol(const std::string& elf, const std::string& name) {
   return value;
 }
 
-GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit) {
+GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit, const std::string& cycles) {
   GroupOutcome outcome;
   const fs::path build = BuildDir();
   if (!fs::exists(build / "tools" / "PROBE.COM")) {
@@ -208,6 +208,7 @@ GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit
 
   CopyPrograms(build / "bin", drive);
   CopyPrograms(build / "tools", drive);
+  CopyPrograms(build / "bench", drive);
   fixtures::WriteFile((drive / "LEVEL.BAT").string(), LevelBatch());
 
   // Each case in its folder; its name goes to FINISHED.TXT when its batch
@@ -221,7 +222,7 @@ GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit
     all += "C:\nCD \\" + name + "\nCALL RUN.BAT\nC:\nCD \\\nECHO " + name + ">>\\FINISHED.TXT\n";
   }
   fixtures::WriteFile((drive / "ALL.BAT").string(), DosText(all));
-  fixtures::WriteFile((folder / "dosbox.conf").string(), Config(drive, folder / "captures"));
+  fixtures::WriteFile((folder / "dosbox.conf").string(), Config(drive, folder / "captures", cycles));
 
   outcome.failure = RunDosbox(folder, limit);
   outcome.log = fixtures::ReadFile((folder / "dosbox.log").string());

@@ -4,7 +4,8 @@
 //
 // The rig lays out a fresh folder that DOSBox mounts as C:. Its root holds
 // the DOS programs of build-dos (bin/: the suite, tools/: KEYFEED, SCRDUMP,
-// VECDUMP, CAPTURE, PROBE and ENDS) and LEVEL.BAT; each case has a folder of its
+// VECDUMP, CAPTURE, PROBE and ENDS, bench/: the DOS benchmark's TICKS and
+// FLOOR) and LEVEL.BAT; each case has a folder of its
 // own with its input files and its batch file. DOSBox's [autoexec] runs the
 // cases one after another from a batch file, each in its own folder, and
 // exits; the whole run has a time limit, so a case that hangs fails the
@@ -60,8 +61,11 @@ struct GroupOutcome {
 // case that hangs reaches it.
 constexpr std::chrono::seconds GroupLimit{120};
 
-// Runs the cases in one DOSBox run, which must end within limit.
-GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit = GroupLimit);
+// Runs the cases in one DOSBox run, which must end within limit. cycles is
+// DOSBox's setting of the emulated processor's speed: "max" for the tests,
+// "fixed 3000" (about a 386SX) for the DOS benchmark.
+GroupOutcome RunGroup(const std::vector<Case>& cases, std::chrono::seconds limit = GroupLimit,
+                      const std::string& cycles = "max");
 
 // The outcome of the group: run on the first call for that group, kept for
 // the later calls.

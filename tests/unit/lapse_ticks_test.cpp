@@ -48,4 +48,21 @@ TEST(TicksTest, ElapsedTicksPassMidnightOnce) {
   EXPECT_EQ(time.View(), "00:00:00.82");
 }
 
+TEST(TicksTest, FormatDateGivesMonthDayAndYearWithLeadingZeros) {
+  struct {
+    dos::Date date;
+    const char* text;
+  } cases[] = {
+      {{1991, 6, 15}, "06/15/1991"},
+      {{1980, 1, 1}, "01/01/1980"},
+      {{2099, 12, 31}, "12/31/2099"},
+  };
+  for (const auto& c : cases) {
+    CountedString date(10);
+    CopyAsciiz("stale", date);  // replaced, not appended to
+    FormatDate(c.date, date);
+    EXPECT_EQ(date.View(), c.text);
+  }
+}
+
 }  // namespace
