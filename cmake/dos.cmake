@@ -4,9 +4,10 @@
 # through the program, and every pointer is an offset into that one segment.
 #
 # Nothing of a DOS C library is used: the start-up code and the routines the
-# compiler calls come from platform/dos/. The link is `ld -m elf_i386` with
-# platform/dos/com.ld, which lays the image out from 100h and fails when code,
-# data, .bss and the program's stack no longer fit its 64 KB segment.
+# compiler calls come from platform/doscrt/. The link is `ld -m elf_i386`
+# with platform/doscrt/com.ld, which lays the image out from 100h and fails
+# when code, data, .bss and the program's stack no longer fit its 64 KB
+# segment.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(DOS ON)
@@ -17,13 +18,14 @@ set(CMAKE_ASM_COMPILER clang)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 # -mregparm=3 passes the first three arguments in registers (a fifth less
-#   code); the assembly routines of platform/dos/ follow that convention.
+#   code); the assembly routines of platform/doscrt/ and platform/dos/
+#   follow that convention.
 # -mstack-alignment=4 keeps frames free of the 16-byte padding the 32-bit
 #   ABI asks for and nothing here needs.
 # -fno-delete-null-pointer-checks: offset 0 is the program segment prefix, a
 #   valid address, not a trap.
 # -DDOS_REAL_MODE: for the few choices of the code above the platform layer
-#   that the 64 KB segment makes (platform/textstream.h).
+#   that the 64 KB segment makes (platform/core/textstream.h).
 # -flto: the program is compiled whole at its link (below), so that the
 #   layers' small calls are inlined and what no path reaches is dropped
 #   (NOREP a third smaller than compiled a file at a time).
@@ -54,7 +56,7 @@ find_file(DOS_LTO_PLUGIN LLVMgold.so PATHS ${dos_llvm_dir}/../lib NO_DEFAULT_PAT
 set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> --plugin ${DOS_LTO_PLUGIN} qc <TARGET> <OBJECTS>")
 set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> --plugin ${DOS_LTO_PLUGIN} q <TARGET> <OBJECTS>")
 set(CMAKE_CXX_ARCHIVE_FINISH "<CMAKE_AR> --plugin ${DOS_LTO_PLUGIN} s <TARGET>")
-get_filename_component(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../platform/dos/com.ld ABSOLUTE)
+get_filename_component(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../platform/doscrt/com.ld ABSOLUTE)
 # The plugin compiles the whole program, a section for each function and
 # object, which ld then collects. ld links an ELF file (it collects unused
 # sections only for ELF output), objcopy turns it into the flat image; the

@@ -1,5 +1,5 @@
 # dos_program(target [STACK bytes]): links target as a DOS .COM program with
-# the run-time of platform/dos/, named in upper case (prym: PRYM.COM). STACK
+# the C run-time of platform/doscrt/, named in upper case (prym: PRYM.COM). STACK
 # is the stack the program needs at most (default 4096 bytes); it can also be
 # set later as the target's DOS_STACK_SIZE. The link fails when code, data,
 # .bss and that stack exceed the program's 64 KB segment.
@@ -12,6 +12,6 @@ function(dos_program target)
   endif()
   set(stack $<TARGET_PROPERTY:${target},DOS_STACK_SIZE>)
   target_link_options(${target} PRIVATE --defsym=__stack_size=$<IF:$<BOOL:${stack}>,${stack},4096>)
-  target_link_libraries(${target} PRIVATE dos_runtime)
+  target_link_libraries(${target} PRIVATE dos_crt)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${DOS_LINKER_SCRIPT})
 endfunction()

@@ -2,8 +2,8 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
-#include "platform/runtime.h"
-#include "platform/textstream.h"
+#include "platform/core/runtime.h"
+#include "platform/core/textstream.h"
 
 uint16_t CursorStack[CursorStackDepth];
 

@@ -4,8 +4,8 @@
 // channel) and the small text and number routines the utilities share.
 #include <cstdint>
 
-#include "platform/text.h"
-#include "platform/textstream.h"
+#include "platform/core/text.h"
+#include "platform/core/textstream.h"
 
 enum MultitaskerKind : uint8_t { mkUnknown = 0, mkDos = 1, mkOs2 = 2, mkWindows = 3, mkDesqView = 4 };
 

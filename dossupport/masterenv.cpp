@@ -2,7 +2,7 @@
 
 #include "dossupport/dosutil.h"
 #include "platform/memory.h"
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
 
 EnvScan CurrentEnvScan;
 

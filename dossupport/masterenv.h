@@ -9,7 +9,7 @@
 // when read but moved or removed whole.
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 enum EnvResultCode : int16_t {
   EnvOk = 0,

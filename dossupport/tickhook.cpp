@@ -1,7 +1,7 @@
 #include "dossupport/tickhook.h"
 
 #include "platform/bios.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 // Each counter is the distance of the user tick's count from where the
 // counter was last reset, which advances exactly as a counter incremented

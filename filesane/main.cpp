@@ -2,10 +2,10 @@
 #include "dossupport/dosutil.h"
 #include "dossupport/tickhook.h"
 #include "filesane/sanitiser.h"
-#include "platform/commandtail.h"
-#include "platform/runtime.h"
-#include "platform/textconventions.h"
-#include "platform/textstream.h"
+#include "platform/core/commandtail.h"
+#include "platform/core/runtime.h"
+#include "platform/core/textconventions.h"
+#include "platform/core/textstream.h"
 
 namespace {
 

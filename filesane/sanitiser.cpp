@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/text.h"
-#include "platform/widecompares.h"
+#include "platform/core/text.h"
+#include "platform/core/widecompares.h"
 
 char CharMap[256];
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/commandtail.h"
-#include "platform/runtime.h"
+#include "platform/core/commandtail.h"
+#include "platform/core/runtime.h"
 #include "platform/sim/sim.h"
 #include "toolkit/address.h"
 #include "toolkit/scanner.h"

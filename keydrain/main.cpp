@@ -2,8 +2,8 @@
 // what a batch file asks next. Arguments are ignored; nothing is written.
 #include "platform/bios.h"
 #include "platform/console.h"
-#include "platform/runtime.h"
-#include "platform/textstream.h"
+#include "platform/core/runtime.h"
+#include "platform/core/textstream.h"
 
 namespace {
 

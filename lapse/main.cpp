@@ -8,12 +8,12 @@
 #include "lapse/filerecord.h"
 #include "lapse/runcommand.h"
 #include "lapse/ticks.h"
-#include "platform/commandtail.h"
+#include "platform/core/commandtail.h"
 #include "platform/doshandle.h"
-#include "platform/dos.h"
-#include "platform/runtime.h"
-#include "platform/textconventions.h"
-#include "platform/textstream.h"
+#include "platform/dosservices.h"
+#include "platform/core/runtime.h"
+#include "platform/core/textconventions.h"
+#include "platform/core/textstream.h"
 
 // Texts as string_view literals, whose length the compiler knows: the
 // freestanding DOS build would count a plain literal's at run time.

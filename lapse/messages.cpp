@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/doshandle.h"
-#include "platform/textconventions.h"
+#include "platform/core/textconventions.h"
 
 namespace {
 

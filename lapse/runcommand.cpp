@@ -3,7 +3,7 @@
 #include "lapse/fatalexit.h"
 #include "platform/bios.h"
 #include "platform/process.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 // Texts as string_view literals, whose length the compiler knows: the
 // freestanding DOS build would count a plain literal's at run time.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "lapse/countedstring.h"
-#include "platform/dos.h"
+#include "platform/dosservices.h"
 
 // The ticks from start to finish; a finish below the start has passed
 // midnight once (a run of a day or more is counted modulo one day).

@@ -7,8 +7,8 @@
 #include "dossupport/tickhook.h"
 #include "menv/shellexport.h"
 #include "platform/memory.h"
-#include "platform/runtime.h"
-#include "platform/textstream.h"
+#include "platform/core/runtime.h"
+#include "platform/core/textstream.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "dossupport/masterenv.h"
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
 
 namespace {
 

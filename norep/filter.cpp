@@ -1,10 +1,10 @@
 #include "norep/filter.h"
 
-#include "platform/runtime.h"
-#include "platform/text.h"
-#include "platform/textconventions.h"
-#include "platform/textstream.h"
-#include "platform/utf8.h"
+#include "platform/core/runtime.h"
+#include "platform/core/text.h"
+#include "platform/core/textconventions.h"
+#include "platform/core/textstream.h"
+#include "platform/core/utf8.h"
 #include "toolkit/switches.h"
 
 int16_t StartColumn = 1;

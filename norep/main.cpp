@@ -2,7 +2,7 @@
 #include "dossupport/dosutil.h"
 #include "dossupport/tickhook.h"
 #include "norep/filter.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 int main(int argc, char** argv) {
   StartProgram(argc, argv);

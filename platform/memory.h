@@ -13,7 +13,7 @@
 // PSPs, MCBs and blocks reads as zero and ignores writes.
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 class TextOutput;
 

@@ -1,7 +1,7 @@
 #include "prym/keyboard.h"
 
 #include "platform/bios.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 namespace {
 

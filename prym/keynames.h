@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 // A name of at most 8 characters, kept in the row itself: a view of it
 // would take as many bytes again for its address and its length.

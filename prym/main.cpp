@@ -2,8 +2,8 @@
 #include "dossupport/cursor.h"
 #include "dossupport/dosutil.h"
 #include "dossupport/tickhook.h"
-#include "platform/runtime.h"
-#include "platform/textstream.h"
+#include "platform/core/runtime.h"
+#include "platform/core/textstream.h"
 #include "prym/prompter.h"
 #include "prym/reports.h"
 

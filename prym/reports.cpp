@@ -4,8 +4,8 @@
 
 #include "dossupport/dosutil.h"
 #include "platform/console.h"
-#include "platform/runtime.h"
-#include "platform/textstream.h"
+#include "platform/core/runtime.h"
+#include "platform/core/textstream.h"
 #include "prym/keyboard.h"
 #include "prym/keynames.h"
 

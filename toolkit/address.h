@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "toolkit/scanner.h"
 
 // 65535 in a number field stands for any number.

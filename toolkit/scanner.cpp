@@ -2,7 +2,7 @@
 
 #include "dossupport/dosutil.h"
 #include "platform/console.h"
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
 
 const char* const TokenNames[TokenKindCount] = {
     "$NUL", "<",   "=",   ">",   "<=", "<>",  ">=",   ":=",   "*",    "/",    "\\",

@@ -5,7 +5,7 @@
 // its state is module-level and shared by everything that scans.
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 enum class TokenKind : uint8_t {
   Nul,           // not yet recognised; never returned

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "dossupport/dosutil.h"
-#include "platform/commandtail.h"
-#include "platform/runtime.h"
-#include "platform/textstream.h"
+#include "platform/core/commandtail.h"
+#include "platform/core/runtime.h"
+#include "platform/core/textstream.h"
 
 Text ValueText;
 int32_t ValueNumber = 0;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "toolkit/address.h"
 
 // Where the search looks: the switches before the free text, the free text

@@ -2,7 +2,7 @@
 // against on DOS: a copy filter that reads 30720 bytes at a time from handle
 // 0, moves every byte on its own into a 30720-byte output buffer, and
 // writes that buffer to handle 1 each time it is full and at the end.
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 
 namespace {
 

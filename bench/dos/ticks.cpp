@@ -4,7 +4,7 @@
 // tick), at the same rate; `TICKS` then writes the BIOS tick count and the
 // timer clocks of the tick begun, "ticks clocks" and CR LF, to the
 // standard output: the time is ticks + clocks / 65536 ticks.
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 #include "tests/dos/tools/dostool.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/bios.h"
 
 #include "platform/dos/handlers.h"
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 #include "platform/dos/vectors.h"
 
 namespace bios {

@@ -1,7 +1,7 @@
 #include "platform/doshandle.h"
 
 #include "platform/dos/failedcall.h"
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 
 namespace dos {
 

@@ -2,7 +2,7 @@
 // The error of a DOS call that failed (the carry set, the code in AX).
 #include <cstdint>
 
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 
 namespace dosbackend {
 

@@ -5,7 +5,7 @@
 // that data as ordinary variables (CS = DS in the program).
 #include <cstdint>
 
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 
 extern "C" {
 

@@ -3,7 +3,7 @@
 // always is.
 #include "platform/memory.h"
 
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 
 namespace memory {
 

@@ -1,10 +1,10 @@
 #include "platform/process.h"
 
 #include "platform/dos/handlers.h"
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 #include "platform/dos/vectors.h"
 
-extern "C" char __program_paragraphs[];  // platform/dos/com.ld
+extern "C" char __program_paragraphs[];  // platform/doscrt/com.ld
 
 namespace process {
 namespace {

@@ -5,7 +5,7 @@
 // memory DOS hands to the next program.
 #include <cstdint>
 
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 
 namespace dosvectors {
 

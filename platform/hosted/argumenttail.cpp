@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/commandtail.h"
-#include "platform/host.h"
-#include "platform/runtime.h"
+#include "platform/core/commandtail.h"
+#include "platform/core/backend.h"
+#include "platform/core/runtime.h"
 
 namespace hosted {
 namespace {

@@ -1,7 +1,7 @@
 // The DOS services that every real host stands in for alike: the Ctrl-Break
 // state a program sets and restores, and the multitasker a host always is.
-#include "platform/dos.h"
-#include "platform/hosted/clock.h"
+#include "platform/dosservices.h"
+#include "platform/hosted/hostclock.h"
 #include "platform/hosted/idle.h"
 
 namespace dos {

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/hosted/regions.h"
+#include "platform/hosted/memoryimage.h"
 
 namespace hosted {
 

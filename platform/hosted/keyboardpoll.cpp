@@ -1,5 +1,5 @@
-#include "platform/hosted/clock.h"
-#include "platform/hosted/keyboard.h"
+#include "platform/hosted/hostclock.h"
+#include "platform/hosted/keyboardpoll.h"
 
 namespace hosted {
 namespace {

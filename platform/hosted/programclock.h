@@ -5,7 +5,7 @@
 // daylight saving time during a run moves no time that a program measures.
 #include <cstdint>
 
-#include "platform/dos.h"
+#include "platform/dosservices.h"
 
 namespace hosted {
 

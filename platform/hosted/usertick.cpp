@@ -1,7 +1,7 @@
 // A host has no timer interrupt to take: the user tick counts the ticks of
 // the programs' clock while it is hooked.
 #include "platform/bios.h"
-#include "platform/hosted/clock.h"
+#include "platform/hosted/hostclock.h"
 
 namespace bios {
 namespace {

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "platform/hosted/codepage437.h"
-#include "platform/hosted/textconventions.h"
+#include "platform/hosted/streamtext.h"
 #include "platform/posix/terminal.h"
-#include "platform/utf8.h"
+#include "platform/core/utf8.h"
 
 namespace posix {
 namespace {

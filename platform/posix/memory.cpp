@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosted/regions.h"
+#include "platform/hosted/memoryimage.h"
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
 #include "platform/doshandle.h"
 
-#include "platform/host.h"
+#include "platform/core/backend.h"
 #include "platform/hosted/doserrors.h"
 
 namespace dos {

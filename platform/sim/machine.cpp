@@ -5,13 +5,13 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/host.h"
+#include "platform/dosservices.h"
+#include "platform/core/backend.h"
 #include "platform/hosted/argumenttail.h"
-#include "platform/hosted/textconventions.h"
-#include "platform/runtime.h"
+#include "platform/hosted/streamtext.h"
+#include "platform/core/runtime.h"
 #include "platform/sim/sim.h"
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
 
 namespace {
 

@@ -22,10 +22,10 @@ struct Link {
 };
 
 Link LinkStartupWithStack(unsigned long stack, const std::string& elf) {
-  const std::string command = "ld -m elf_i386 -T " DOS_SOURCE_DIR "/platform/dos/com.ld --gc-sections "
+  const std::string command = "ld -m elf_i386 -T " DOS_SOURCE_DIR "/platform/doscrt/com.ld --gc-sections "
                               "--no-warn-rwx-segments -z noexecstack --defsym=_Z4mainiPPc=0x100 "
                               "--defsym=__stack_size=" + std::to_string(stack) + " " + dosrig::BuildDir() +
-                              "/platform/dos/libdos_runtime.a -o " + elf + " 2>&1";
+                              "/platform/doscrt/libdos_crt.a -o " + elf + " 2>&1";
   Link link{-1, ""};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return link;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "platform/bios.h"
-#include "platform/runtime.h"
-#include "platform/textstream.h"
+#include "platform/core/runtime.h"
+#include "platform/core/textstream.h"
 
 int main(int argc, char** argv) {
   StartProgram(argc, argv);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/commandtail.h"
-#include "platform/runtime.h"
+#include "platform/core/commandtail.h"
+#include "platform/core/runtime.h"
 #include "platform/sim/sim.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "dossupport/cursor.h"
 #include "platform/bios.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "platform/sim/sim.h"
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
 
 namespace {
 

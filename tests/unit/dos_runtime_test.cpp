@@ -1,8 +1,8 @@
-// The DOS run-time's routines (platform/dos/crtroutines.cpp), compiled for
+// The DOS run-time's routines (platform/doscrt/crtroutines.cpp), compiled for
 // the host: the same source the DOS programs call as memmove, memcmp,
 // __udivdi3 and the rest, checked against the host's own library and
 // division.
-#include "platform/dos/crtroutines.h"
+#include "platform/doscrt/crtroutines.h"
 
 #include <gtest/gtest.h>
 

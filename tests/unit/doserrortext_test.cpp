@@ -1,4 +1,4 @@
-#include "platform/doserrortext.h"
+#include "platform/core/doserrortext.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "dossupport/dosutil.h"
 #include "dossupport/tickhook.h"
-#include "platform/dos.h"
-#include "platform/runtime.h"
+#include "platform/dosservices.h"
+#include "platform/core/runtime.h"
 #include "platform/sim/sim.h"
 
 namespace {

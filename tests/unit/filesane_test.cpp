@@ -4,7 +4,7 @@
 #include <string>
 
 #include "filesane/sanitiser.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace {
 

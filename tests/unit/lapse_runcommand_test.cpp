@@ -5,7 +5,7 @@
 #include "lapse/runcommand.h"
 #include "platform/bios.h"
 #include "platform/process.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "platform/sim/sim.h"
 
 namespace {

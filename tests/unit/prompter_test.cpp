@@ -7,8 +7,8 @@
 #include "dossupport/dosutil.h"
 #include "dossupport/tickhook.h"
 #include "platform/bios.h"
-#include "platform/dos.h"
-#include "platform/runtime.h"
+#include "platform/dosservices.h"
+#include "platform/core/runtime.h"
 #include "platform/sim/sim.h"
 #include "prym/prompter.h"
 

@@ -5,7 +5,7 @@
 
 #include "dossupport/dosutil.h"
 #include "platform/sim/sim.h"
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
 #include "prym/reports.h"
 #include "tests/fixtures.h"
 

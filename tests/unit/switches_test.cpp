@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/commandtail.h"
-#include "platform/runtime.h"
+#include "platform/core/commandtail.h"
+#include "platform/core/runtime.h"
 #include "platform/sim/sim.h"
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
 #include "toolkit/switches.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "platform/sim/sim.h"
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
 
 namespace {
 

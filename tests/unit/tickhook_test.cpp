@@ -4,9 +4,9 @@
 
 #include "dossupport/dates.h"
 #include "dossupport/tickhook.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "platform/sim/sim.h"
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
 
 namespace {
 

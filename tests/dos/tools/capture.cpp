@@ -29,7 +29,7 @@
 //
 // CAPTURE ends with 0 when the program ran, with 1 and a message on the
 // standard error when it could not.
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 #include "tests/dos/tools/dostool.h"
 #include "tests/dos/tools/timedkeys.h"
 

@@ -1,6 +1,6 @@
 #include "tests/dos/tools/dostool.h"
 
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 
 namespace dostool {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // What the DOSBox tests' own DOS tools share: the command tail, words, DOS
 // file handles, and a line of text to write. Test-only code, straight on
-// the real-mode primitives of platform/dos/ (the tools do not use the
+// the real-mode primitives of platform/doscrt/ (the tools do not use the
 // suite's platform layer, so that they test it rather than depend on it).
 #include <cstddef>
 #include <cstdint>

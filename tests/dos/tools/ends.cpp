@@ -14,10 +14,10 @@
 #include <string_view>
 
 #include "platform/bios.h"
-#include "platform/commandtail.h"
+#include "platform/core/commandtail.h"
 #include "platform/doshandle.h"
-#include "platform/runtime.h"
-#include "platform/dos/realmode.h"
+#include "platform/core/runtime.h"
+#include "platform/doscrt/realmode.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 // empty, the next key (timedkeys.h). It stays resident for that, to the end
 // of the DOSBox run; a batch file that drains the keys typed ahead (KEYDRAIN)
 // then still gets its answer.
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 #include "tests/dos/tools/dostool.h"
 #include "tests/dos/tools/timedkeys.h"
 
-extern "C" char __program_paragraphs[];  // platform/dos/com.ld
+extern "C" char __program_paragraphs[];  // platform/doscrt/com.ld
 
 namespace {
 

@@ -24,11 +24,11 @@
 //
 // Numbers are decimal unless said otherwise. A bad command ends PROBE with
 // exit code 2 and a message on the standard error.
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 #include "tests/dos/tools/dostool.h"
 
 extern "C" {
-extern char __bss_end[], __stack_top[];  // platform/dos/com.ld
+extern char __bss_end[], __stack_top[];  // platform/doscrt/com.ld
 void ProbeTickHandler();
 extern volatile uint16_t ProbeTicks;
 extern realmode::FarPointer ProbePreviousTickHandler;

@@ -3,7 +3,7 @@
 // The size is the BIOS's (columns at 0040:004A, rows at 0040:0084 plus one,
 // 25 when that byte is 0), the memory B000h for the monochrome mode 7 and
 // B800h otherwise. Attributes are left out.
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 #include "tests/dos/tools/dostool.h"
 
 int main(int, char**) {

@@ -1,6 +1,6 @@
 #include "tests/dos/tools/timedkeys.h"
 
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 #include "tests/dos/tools/dostool.h"
 
 extern "C" {

@@ -8,7 +8,7 @@
 // each program it starts and takes them back from the program's prefix at
 // its end; two dumps taken by VECDUMP from the same batch file see the same
 // values there.
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 #include "tests/dos/tools/dostool.h"
 
 namespace {

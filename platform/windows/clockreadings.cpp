@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/hosted/clock.h"
+#include "platform/hosted/hostclock.h"
 
 namespace hosted {
 

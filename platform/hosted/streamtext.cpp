@@ -1,11 +1,11 @@
-#include "platform/textconventions.h"
+#include "platform/core/textconventions.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "platform/hosted/codepage437.h"
-#include "platform/hosted/textconventions.h"
-#include "platform/utf8.h"
+#include "platform/hosted/streamtext.h"
+#include "platform/core/utf8.h"
 
 namespace {
 

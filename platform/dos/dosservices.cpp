@@ -1,6 +1,6 @@
-#include "platform/dos.h"
+#include "platform/dosservices.h"
 
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 
 namespace dos {
 namespace {

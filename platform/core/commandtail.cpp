@@ -1,9 +1,9 @@
-#include "platform/commandtail.h"
+#include "platform/core/commandtail.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "platform/host.h"
+#include "platform/core/backend.h"
 
 namespace {
 

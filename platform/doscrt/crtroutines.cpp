@@ -4,7 +4,7 @@
 // same few lines assemble for the build host, where the unit tests run
 // them. On DOS the compiler is freestanding and never turns the loops of
 // the division below back into calls of the routines they implement.
-#include "platform/dos/crtroutines.h"
+#include "platform/doscrt/crtroutines.h"
 
 namespace crt {
 

@@ -1,4 +1,4 @@
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 
 namespace realmode {
 

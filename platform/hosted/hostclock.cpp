@@ -1,9 +1,9 @@
 // The DOS date and time and the BIOS tick count on a real host: one clock,
 // read from the host once and run on by its monotonic clock.
-#include "platform/hosted/clock.h"
+#include "platform/hosted/hostclock.h"
 
 #include "platform/bios.h"
-#include "platform/dos.h"
+#include "platform/dosservices.h"
 
 namespace {
 

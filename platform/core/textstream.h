@@ -1,15 +1,15 @@
 #pragma once
 // The run-time's buffered text streams on the standard handles, and the
 // program's two standard streams Input and Output. Each follows the text
-// conventions of the run (platform/textconventions.h) from its binding on.
+// conventions of the run (platform/core/textconventions.h) from its binding on.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "platform/text.h"
-#include "platform/textconventions.h"
-#include "platform/widecompares.h"
+#include "platform/core/text.h"
+#include "platform/core/textconventions.h"
+#include "platform/core/widecompares.h"
 
 // The buffer of a standard stream that moves a whole input: large files
 // pass with few calls to the host. A real-mode DOS program holds its code,

@@ -2,7 +2,7 @@
 // struct copies and for the standard library's char_traits, 64-bit division
 // for `/` and `%` on 64-bit integers. A name a link asks for and misses
 // belongs here, over a routine of crtroutines.cpp.
-#include "platform/dos/crtroutines.h"
+#include "platform/doscrt/crtroutines.h"
 
 extern "C" {
 

@@ -1,7 +1,7 @@
 /* A DOS .COM program: one segment of at most 64 KB that CS, DS, ES and SS
  * all point at, the program segment prefix in its first 100h bytes. DOS
  * loads the file at offset 100h and jumps there, so the start-up code
- * (section .text.crt0, platform/dos/crt0.S) comes first. The file holds
+ * (section .text.crt0, platform/doscrt/crt0.S) comes first. The file holds
  * code, constants and data; .bss follows the image in memory, unwritten
  * (crt0 clears it), and the stack follows .bss, growing down towards it.
  * The program is then all in its first __program_paragraphs paragraphs: what

@@ -12,10 +12,10 @@
 #include <cerrno>
 
 #include "platform/bios.h"
-#include "platform/hosted/keyboard.h"
+#include "platform/hosted/keyboardpoll.h"
 #include "platform/hosted/keydecoder.h"
 #include "platform/hosted/typeahead.h"
-#include "platform/posix/keyboard.h"
+#include "platform/posix/keystrokes.h"
 #include "platform/posix/monotonic.h"
 #include "platform/posix/terminal.h"
 

@@ -2,7 +2,7 @@
  *
  * DOS enters here with CS = DS = ES = SS = the program segment prefix and
  * gives the program the largest free memory block. The program needs its
- * image, .bss and stack (__program_paragraphs, platform/dos/com.ld): with
+ * image, .bss and stack (__program_paragraphs, platform/doscrt/com.ld): with
  * less, it says so on the standard error and ends with exit code 255 before
  * any of its code runs. Otherwise the stack moves to its place after .bss,
  * .bss is cleared (DOS leaves there what the last program left), the static

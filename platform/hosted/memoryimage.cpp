@@ -1,4 +1,4 @@
-#include "platform/hosted/regions.h"
+#include "platform/hosted/memoryimage.h"
 
 #include <algorithm>
 

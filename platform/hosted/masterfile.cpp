@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/hosted/masterfile.h"
-#include "platform/hosted/regions.h"
+#include "platform/hosted/memoryimage.h"
 #include "platform/memory.h"
 
 namespace hosted {

@@ -1,9 +1,9 @@
-#include "platform/utf8.h"
+#include "platform/core/utf8.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "platform/widecompares.h"
+#include "platform/core/widecompares.h"
 
 int Utf8Length(const char* s, size_t n) {
   uint8_t lead = uint8_t(s[0]);

@@ -2,7 +2,7 @@
 // The command tail, as DOS hands it to a program at PSP:80h: one text of
 // what was typed after the program's name, normally beginning with a blank.
 // The switch reader edits it in place; the program reads what is left.
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 // The tail, taken at the first call. On a host that passes only arguments
 // (POSIX) it is built from them: each after one blank, and an argument that

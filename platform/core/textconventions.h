@@ -5,7 +5,7 @@
 // for DOS's there too.
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 struct TextConventions {
   // Lines written end with LF instead of CR LF; a line read ends at LF, at

@@ -1,6 +1,6 @@
-#include "platform/host.h"
+#include "platform/core/backend.h"
 #include "platform/memory.h"
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
 
 namespace memory {
 

@@ -1,4 +1,4 @@
-#include "platform/dos.h"
+#include "platform/dosservices.h"
 
 #include <windows.h>
 

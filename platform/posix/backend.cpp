@@ -1,4 +1,4 @@
-#include "platform/host.h"
+#include "platform/core/backend.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 
 #include "platform/hosted/argumenttail.h"
 #include "platform/posix/hosttext.h"
-#include "platform/posix/keyboard.h"
+#include "platform/posix/keystrokes.h"
 #include "platform/posix/terminal.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "platform/host.h"
+#include "platform/core/backend.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/hosted/argumenttail.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "platform/windows/winconsole.h"
 
 namespace host {

@@ -1,13 +1,13 @@
-#include "platform/textstream.h"
+#include "platform/core/textstream.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/console.h"
-#include "platform/host.h"
-#include "platform/runtime.h"
-#include "platform/textconventions.h"
-#include "platform/utf8.h"
+#include "platform/core/backend.h"
+#include "platform/core/runtime.h"
+#include "platform/core/textconventions.h"
+#include "platform/core/utf8.h"
 
 TextInput Input;
 TextOutput Output;

@@ -1,11 +1,11 @@
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 #include <cstring>
 
-#include "platform/commandtail.h"
-#include "platform/host.h"
-#include "platform/textconventions.h"
-#include "platform/textstream.h"
+#include "platform/core/commandtail.h"
+#include "platform/core/backend.h"
+#include "platform/core/textconventions.h"
+#include "platform/core/textstream.h"
 
 ExitProcedure ExitProc = nullptr;
 uint8_t ExitCode = 0;

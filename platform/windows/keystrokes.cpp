@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "platform/bios.h"
-#include "platform/hosted/keyboard.h"
+#include "platform/hosted/keyboardpoll.h"
 #include "platform/hosted/keydecoder.h"
 #include "platform/hosted/pcscancodes.h"
 #include "platform/hosted/typeahead.h"

@@ -1,12 +1,12 @@
-#include "platform/host.h"
+#include "platform/core/backend.h"
 
-#include "platform/doserrortext.h"
+#include "platform/core/doserrortext.h"
 #include "platform/dos/failedcall.h"
 #include "platform/dos/handlers.h"
-#include "platform/dos/realmode.h"
+#include "platform/doscrt/realmode.h"
 #include "platform/dos/vectors.h"
 #include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/dosservices.h"
 
 namespace host {
 namespace {
