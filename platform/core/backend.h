@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace host {
+namespace backend {
 
 // Reads or writes up to n bytes on a standard handle (0, 1, 2). Returns the
 // count moved, or a negative host error number.
@@ -48,7 +48,7 @@ void RestoreConsole();
 [[noreturn]] void ExitBySignal(int signal);
 #endif
 
-}  // namespace host
+}  // namespace backend
 
 // The end of the program on a signal from outside, for the backend's signal
 // handler: the exit chain, the console restored, the end by the signal.

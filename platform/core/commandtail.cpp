@@ -29,7 +29,7 @@ void AppendToCommandTail(std::string_view s) {
 Text& CommandTail() {
   if (!built) {
     built = true;
-    host::FillCommandTail();
+    backend::FillCommandTail();
   }
   return tail;
 }

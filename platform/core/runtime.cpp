@@ -24,7 +24,7 @@ void RunExitChain() {
   }
 }
 
-void WriteError(std::string_view s) { host::Write(2, s.data(), s.size()); }
+void WriteError(std::string_view s) { backend::Write(2, s.data(), s.size()); }
 
 }  // namespace
 
@@ -34,13 +34,13 @@ void StartProgram(int argc, char** argv) {
   ForgetCommandTail();
   ExitProc = nullptr;
   ExitCode = 0;
-  host::Start();  // which decides the text conventions that the streams take
+  backend::Start();  // which decides the text conventions that the streams take
   Output.StartOnConsole();
 }
 
 #ifndef DOS_REAL_MODE
 void AnswerHostOptions(const char* name, void (*writeHelp)()) {
-  if (!host::AnswersHelpAndVersion() || argumentCount != 2) return;
+  if (!backend::AnswersHelpAndVersion() || argumentCount != 2) return;
   std::string_view option = arguments[1];
   if (option != "--help" && option != "--version") return;
   static char buffer[4096];
@@ -62,30 +62,30 @@ const char* ProgramArgument(int index) {
 }
 
 void Halt(uint8_t code) {
-  host::BeginEnd();
+  backend::BeginEnd();
   ExitCode = code;
   RunExitChain();
   if (FlushOutputAtHalt != nullptr) FlushOutputAtHalt();  // a failure here is a run-time error of its own
-  host::RestoreConsole();
-  host::Exit(ExitCode);
+  backend::RestoreConsole();
+  backend::Exit(ExitCode);
 }
 
 void RunError(IoFailure failure, const char* what, int hostError) {
-  host::BeginEnd();
+  backend::BeginEnd();
   WriteError("Runtime error ");
   WriteError(failure == IoFailure::Read ? "100: cannot read " : "101: cannot write ");
   WriteError(what);
   WriteError(": ");
-  WriteError(host::ErrorText(hostError));
+  WriteError(backend::ErrorText(hostError));
   WriteError(StreamLineEnd());
   ExitCode = uint8_t(failure);
   RunExitChain();  // a failure inside an exit procedure only goes on with the rest of the chain
-  host::RestoreConsole();
-  host::Exit(int(failure));
+  backend::RestoreConsole();
+  backend::Exit(int(failure));
 }
 
 void EndOnSignal(int signal) {
   RunExitChain();
-  host::RestoreConsole();
-  host::ExitBySignal(signal);
+  backend::RestoreConsole();
+  backend::ExitBySignal(signal);
 }

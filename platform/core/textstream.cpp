@@ -73,7 +73,7 @@ void TextOutput::Write(std::string_view s) {
 void TextOutput::Flush() {
   size_t done = 0;
   while (done < used_) {
-    long n = host::Write(handle_, buffer_ + done, used_ - done);
+    long n = backend::Write(handle_, buffer_ + done, used_ - done);
     if (n < 0) {
       used_ = 0;  // the run-time error stop must not try this write again
       RunError(IoFailure::Write, HandleName(handle_), int(-n));
@@ -110,7 +110,7 @@ bool TextInput::Refill() {
   std::memmove(buffer_ + keptLength_, buffer_ + begin_, begun);
   begin_ = keptLength_;
   end_ = begin_ + begun;
-  long n = host::Read(handle_, buffer_ + end_, capacity_ - end_);
+  long n = backend::Read(handle_, buffer_ + end_, capacity_ - end_);
   if (n < 0) RunError(IoFailure::Read, HandleName(handle_), int(-n));
   size_t read = size_t(n);
   if (read == 0) eof_ = true;

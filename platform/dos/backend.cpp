@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/dosservices.h"
 
-namespace host {
+namespace backend {
 namespace {
 
 // A write that DOS takes none of (the disk is full) fails with the code of
@@ -88,6 +88,6 @@ void Exit(int status) {
   __builtin_unreachable();
 }
 
-}  // namespace host
+}  // namespace backend
 
-void DosCtrlBreak() { EndOnSignal(host::CtrlBreakSignal); }
+void DosCtrlBreak() { EndOnSignal(backend::CtrlBreakSignal); }

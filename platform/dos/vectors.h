@@ -1,6 +1,6 @@
 #pragma once
 // The interrupt vectors the program takes. Each owner gives its vector back
-// when it is done, and host::Exit gives back whatever is still taken: a
+// when it is done, and backend::Exit gives back whatever is still taken: a
 // vector left pointing into the program would send the next interrupt into
 // memory DOS hands to the next program.
 #include <cstdint>

@@ -17,7 +17,7 @@ void WriteMasterEnvironmentFailure(TextOutput& out, MasterEnvironmentResult resu
   out.Write(MasterEnvironmentPath());
   if (result == R::HostError) {
     out.Write(": ");
-    out.Write(host::ErrorText(MasterEnvironmentHostError()));
+    out.Write(backend::ErrorText(MasterEnvironmentHostError()));
   }
 }
 

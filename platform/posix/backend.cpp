@@ -12,7 +12,7 @@
 #include "platform/posix/keystrokes.h"
 #include "platform/posix/terminal.h"
 
-namespace host {
+namespace backend {
 namespace {
 
 // Every signal whose default action ends the process.
@@ -189,4 +189,4 @@ void ExitBySignal(int signal) {
   ::_exit(128 + signal);  // a signal whose default the host does not end a process with
 }
 
-}  // namespace host
+}  // namespace backend

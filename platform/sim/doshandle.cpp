@@ -6,7 +6,7 @@
 namespace dos {
 
 uint16_t WriteHandle(int handle, const void* bytes, size_t count) {
-  long done = host::Write(handle, bytes, count);
+  long done = backend::Write(handle, bytes, count);
   return done < 0 ? hosted::DosErrorOf(int(-done)) : 0;
 }
 

@@ -157,7 +157,7 @@ bool UserTickHooked() { return machine.userTickHooked; }
 
 }  // namespace sim
 
-namespace host {
+namespace backend {
 
 long Read(int handle, void* buffer, size_t n) {
   if (handle != 0) return -EBADF;
@@ -185,7 +185,7 @@ void RestoreConsole() {}
 void Exit(int status) { throw ProgramEnded{status}; }
 void ExitBySignal(int signal) { Exit(128 + signal); }
 
-}  // namespace host
+}  // namespace backend
 
 namespace console {
 

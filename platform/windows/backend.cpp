@@ -9,7 +9,7 @@
 #include "platform/core/text.h"
 #include "platform/windows/winconsole.h"
 
-namespace host {
+namespace backend {
 namespace {
 
 // SIGBREAK of the C run-time, for Ctrl+Break.
@@ -115,4 +115,4 @@ void Exit(int status) { ExitProcess(UINT(status)); }
 
 void ExitBySignal(int signal) { Exit(128 + signal); }  // no end by a signal here: its status tells it
 
-}  // namespace host
+}  // namespace backend
