@@ -1,8 +1,8 @@
 #include "platform/hosted/childstart.h"
 
 #include "platform/bios.h"
-#include "platform/process.h"
 
+namespace hosted {
 namespace {
 
 bool watching = false;
@@ -10,18 +10,6 @@ bool taken = false;
 uint32_t stamp = 0;
 
 }  // namespace
-
-namespace hosted {
-
-void StampChildStart() {
-  if (!watching || taken) return;
-  stamp = bios::TickCount();
-  taken = true;
-}
-
-}  // namespace hosted
-
-namespace process {
 
 void WatchChildStart() {
   watching = true;
@@ -35,4 +23,10 @@ bool ChildStartStamp(uint32_t& ticks) {
   return taken;
 }
 
-}  // namespace process
+void StampChildStart() {
+  if (!watching || taken) return;
+  stamp = bios::TickCount();
+  taken = true;
+}
+
+}  // namespace hosted

@@ -1,38 +1,26 @@
-// The DOS date and time and the BIOS tick count on a real host: one clock,
-// read from the host once and run on by its monotonic clock.
 #include "platform/hosted/hostclock.h"
 
 #include "platform/bios.h"
-#include "platform/dosservices.h"
 
+namespace hosted {
 namespace {
 
-hosted::ProgramClock programClock(hosted::ReadLocalTime, hosted::MonotonicNanoseconds);
+ProgramClock programClock(ReadLocalTime, MonotonicNanoseconds);
 
 }  // namespace
 
-namespace hosted {
+dos::Date ClockDate() { return programClock.Read().date; }
 
-uint64_t ClockTicks() { return programClock.Read().ticks; }
-
-uint64_t NanosecondsToNextTick() { return programClock.Read().nanosecondsToNextTick; }
-
-}  // namespace hosted
-
-namespace dos {
-
-Date GetDate() { return programClock.Read().date; }
-
-Time GetTime() {
+dos::Time ClockTime() {
   uint64_t hundredths = programClock.Read().nanosecondOfDay / 10'000'000;
   return {uint8_t(hundredths / 360'000), uint8_t(hundredths / 6000 % 60), uint8_t(hundredths / 100 % 60),
           uint8_t(hundredths % 100)};
 }
 
-}  // namespace dos
+uint64_t ClockTicks() { return programClock.Read().ticks; }
 
-namespace bios {
+uint32_t ClockTickOfDay() { return uint32_t(programClock.Read().ticks % bios::TicksPerDay); }
 
-uint32_t TickCount() { return uint32_t(programClock.Read().ticks % TicksPerDay); }
+uint64_t NanosecondsToNextTick() { return programClock.Read().nanosecondsToNextTick; }
 
-}  // namespace bios
+}  // namespace hosted

@@ -1,9 +1,11 @@
 #pragma once
-// The programs' clock on a real host (see programclock.h): the backend's two
-// readings of the host's clocks, and the tick arithmetic the shared services
-// build on it.
+// The programs' clock on a real host: one ProgramClock (programclock.h) over
+// the backend's two readings of the host's clocks, which the DOS date and
+// time, the BIOS tick count, the user tick and the keyboard's waits all
+// read.
 #include <cstdint>
 
+#include "platform/dosservices.h"
 #include "platform/hosted/programclock.h"
 
 namespace hosted {
@@ -15,14 +17,14 @@ namespace hosted {
 LocalTime ReadLocalTime();
 uint64_t MonotonicNanoseconds();
 
-// Timer ticks since midnight of the day the programs' clock was first read,
-// and the time until the next one; the user tick and the waits for the next
-// tick count on them.
-uint64_t ClockTicks();
-uint64_t NanosecondsToNextTick();
+// The date and the time of day now, as DOS tells them.
+dos::Date ClockDate();
+dos::Time ClockTime();
 
-// The next read of the user tick reads the clock: the program may have
-// slept since the last one.
-void ReadClockForUserTick();
+// Timer ticks since midnight of the day the programs' clock was first read,
+// the tick of the day now, and the time until the next tick.
+uint64_t ClockTicks();
+uint32_t ClockTickOfDay();
+uint64_t NanosecondsToNextTick();
 
 }  // namespace hosted

@@ -1,5 +1,6 @@
-#include "platform/hosted/hostclock.h"
 #include "platform/hosted/keyboardpoll.h"
+
+#include "platform/hosted/hostclock.h"
 
 namespace hosted {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// The keyboard of a real host: the backend's keyboard as the shared poll
-// sees it, and the poll.
+// The keyboard poll of a real host, and the backend's keyboard as the poll
+// sees it.
 #include <cstdint>
 
 namespace hosted {

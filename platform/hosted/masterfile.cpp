@@ -50,12 +50,7 @@ MasterFileResult HostFailure(int error) {
 
 void SetMasterFilePath(std::string file) { path = std::move(file); }
 
-}  // namespace hosted
-
-namespace memory {
-
-MasterEnvironmentResult OpenMasterEnvironment() {
-  using namespace hosted;
+MasterFileResult OpenMasterFile() {
   if (isOpen) return MasterFileResult::Ok;
   hostError = 0;
   readOnly = false;
@@ -86,8 +81,7 @@ MasterEnvironmentResult OpenMasterEnvironment() {
   return MasterFileResult::Ok;
 }
 
-MasterEnvironmentResult CloseMasterEnvironment() {
-  using namespace hosted;
+MasterFileResult CloseMasterFile() {
   if (!isOpen) return MasterFileResult::Ok;
   isOpen = false;
   HideMasterEnvironment();
@@ -104,8 +98,8 @@ MasterEnvironmentResult CloseMasterEnvironment() {
   return result;
 }
 
-const char* MasterEnvironmentPath() { return hosted::path.c_str(); }
+const char* MasterFilePath() { return path.c_str(); }
 
-int MasterEnvironmentHostError() { return hosted::hostError; }
+int MasterFileHostError() { return hostError; }
 
-}  // namespace memory
+}  // namespace hosted

@@ -10,9 +10,22 @@
 
 #include "platform/memory.h"
 
+class TextOutput;
+
 namespace hosted {
 
 using MasterFileResult = memory::MasterEnvironmentResult;
+
+// The master environment's file (memory.h's OpenMasterEnvironment,
+// CloseMasterEnvironment, MasterEnvironmentPath and
+// MasterEnvironmentHostError), built on the backend's primitives below.
+MasterFileResult OpenMasterFile();
+MasterFileResult CloseMasterFile();
+const char* MasterFilePath();
+int MasterFileHostError();
+
+// memory.h's WriteMasterEnvironmentFailure, for the simulated machine too.
+void WriteMasterFileFailure(TextOutput& out, MasterFileResult result);
 
 constexpr size_t DefaultMasterBlockSize = 1024;
 constexpr size_t MaxMasterBlockSize = 32768;

@@ -1,11 +1,11 @@
 #include "platform/core/backend.h"
-#include "platform/memory.h"
 #include "platform/core/textstream.h"
+#include "platform/hosted/masterfile.h"
 
-namespace memory {
+namespace hosted {
 
-void WriteMasterEnvironmentFailure(TextOutput& out, MasterEnvironmentResult result) {
-  using R = MasterEnvironmentResult;
+void WriteMasterFileFailure(TextOutput& out, MasterFileResult result) {
+  using R = MasterFileResult;
   switch (result) {
     case R::UnsafeFolder: out.Write("Refusing a folder that is a symbolic link, another user's or open to others: "); break;
     case R::SymbolicLink: out.Write("Refusing a symbolic link: "); break;
@@ -14,11 +14,11 @@ void WriteMasterEnvironmentFailure(TextOutput& out, MasterEnvironmentResult resu
     case R::HostError:
     case R::Ok: break;
   }
-  out.Write(MasterEnvironmentPath());
+  out.Write(memory::MasterEnvironmentPath());
   if (result == R::HostError) {
     out.Write(": ");
-    out.Write(backend::ErrorText(MasterEnvironmentHostError()));
+    out.Write(backend::ErrorText(memory::MasterEnvironmentHostError()));
   }
 }
 
-}  // namespace memory
+}  // namespace hosted

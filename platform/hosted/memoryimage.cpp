@@ -81,14 +81,8 @@ void HideMasterEnvironment() {
   MapRegion(RootEnvironmentSegment - 1, nullptr, 0);
 }
 
-}  // namespace hosted
-
-namespace memory {
-
-uint16_t OwnPsp() { return hosted::OwnPspSegment; }
-
 uint8_t PeekByte(uint16_t segment, uint16_t offset) {
-  const uint8_t* at = hosted::Locate(segment, offset);
+  const uint8_t* at = Locate(segment, offset);
   return at ? *at : 0;
 }
 
@@ -97,7 +91,7 @@ uint16_t PeekWord(uint16_t segment, uint16_t offset) {
 }
 
 void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) {
-  if (uint8_t* at = hosted::Locate(segment, offset)) *at = value;
+  if (uint8_t* at = Locate(segment, offset)) *at = value;
 }
 
-}  // namespace memory
+}  // namespace hosted

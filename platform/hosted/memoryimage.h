@@ -16,6 +16,12 @@ constexpr uint16_t RootEnvironmentSegment = 0x0080;  // its MCB at 007Fh
 constexpr uint16_t OwnPspSegment = 0x1000;
 constexpr uint16_t OwnEnvironmentSegment = 0x1100;  // its MCB at 10FFh
 
+// The bytes at segment:offset (memory.h's PeekByte, PeekWord, PokeByte):
+// outside the regions mapped, reads give zero and writes are dropped.
+uint8_t PeekByte(uint16_t segment, uint16_t offset);
+uint16_t PeekWord(uint16_t segment, uint16_t offset);
+void PokeByte(uint16_t segment, uint16_t offset, uint8_t value);
+
 // An environment block with its memory control block in front: the MCB
 // paragraph (last block 'Z', the owner's PSP, the size), then the block
 // padded with zeros to whole paragraphs.

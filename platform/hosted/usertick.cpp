@@ -1,9 +1,8 @@
-// A host has no timer interrupt to take: the user tick counts the ticks of
-// the programs' clock while it is hooked.
-#include "platform/bios.h"
+#include "platform/hosted/usertick.h"
+
 #include "platform/hosted/hostclock.h"
 
-namespace bios {
+namespace hosted {
 namespace {
 
 // Reading the clock costs more than a filter spends on a short line, and
@@ -25,22 +24,18 @@ void HookUserTick() {
 }
 
 void UnhookUserTick() {
-  if (hooked) count = uint32_t(hosted::ClockTicks());
+  if (hooked) count = uint32_t(ClockTicks());
   hooked = false;
 }
 
 uint32_t UserTicks() {
   if (hooked && --readsUntilClock <= 0) {
     readsUntilClock = ReadsPerClockRead;
-    count = uint32_t(hosted::ClockTicks());
+    count = uint32_t(ClockTicks());
   }
   return count;
 }
 
-}  // namespace bios
-
-namespace hosted {
-
-void ReadClockForUserTick() { bios::readsUntilClock = 0; }
+void ReadClockForUserTick() { readsUntilClock = 0; }
 
 }  // namespace hosted

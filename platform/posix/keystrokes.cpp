@@ -1,7 +1,5 @@
-// The keyboard on the controlling terminal, or on the standard input where
-// there is none. A stream is read a byte at a time, only as many as the
-// keystroke needs, so that what was typed after it stays for the next
-// program; a regular file in blocks, with what was read ahead given back.
+#include "platform/posix/keystrokes.h"
+
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -11,11 +9,9 @@
 
 #include <cerrno>
 
-#include "platform/bios.h"
 #include "platform/hosted/keyboardpoll.h"
 #include "platform/hosted/keydecoder.h"
 #include "platform/hosted/typeahead.h"
-#include "platform/posix/keystrokes.h"
 #include "platform/posix/monotonic.h"
 #include "platform/posix/terminal.h"
 
@@ -167,27 +163,23 @@ void SeekKeyboardStreamToEnd() { ::lseek(keyboard.fd, 0, SEEK_END); }
 
 namespace posix {
 
-void GiveBackReadAhead() { keyboard.typeAhead.GiveBack(); }
+bool KeystrokeAtHand() { return keyboard.plainRun > 0; }
 
-}  // namespace posix
-
-namespace bios {
-
-bool KeystrokeWaiting() { return keyboard.plainRun > 0 || hosted::PollKeyboard(); }
-
-Keystroke ReadKeystroke() {
+bios::Keystroke TakeKeystroke() {
   if (keyboard.plainRun == 0) return DecodeKeystroke();
   --keyboard.plainRun;
   return {keyboard.typeAhead.TakeAtHand(), 0};
 }
 
-bool KeyboardCanDeliver() { return hosted::KeystrokeReady() || !keyboard.typeAhead.Ended(); }
+bool KeyboardEnded() { return keyboard.typeAhead.Ended(); }
 
 int KeyboardFailure() { return keyboard.typeAhead.Failure(); }
 
-void DiscardWaitingInput() {
+void DiscardTypeAhead() {
   if (!keyboard.started) Start();
   keyboard.typeAhead.Discard();
 }
 
-}  // namespace bios
+void GiveBackReadAhead() { keyboard.typeAhead.GiveBack(); }
+
+}  // namespace posix

@@ -122,7 +122,7 @@ MasterFileResult InspectMasterFile() {
 
 MasterFileResult LockMasterFile() {
   std::string lockName = baseName + ".lock";
-  std::string file = memory::MasterEnvironmentPath();
+  std::string file = MasterFilePath();
   SetMasterFilePath(file + ".lock");  // what a failure names
   lockFd = ::openat(folderFd, lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (lockFd < 0) return errno == ELOOP ? Result::SymbolicLink : HostFailure(errno);

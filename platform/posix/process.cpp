@@ -132,6 +132,21 @@ void AwaitEnd(pid_t child, int terminal) {
 
 }  // namespace
 
+// The host gives each process its memory itself: the program's block always
+// has room, and only its prefix is mapped.
+uint16_t ResizeOwnBlock(uint16_t, uint16_t& largest) {
+  largest = 0xFFFF;
+  return 0;
+}
+
+int LongestCommandTail() { return 255; }
+
+uint16_t ProgramImageParagraphs() { return 0x10; }
+
+void WatchChildStart() { hosted::WatchChildStart(); }
+void StopWatchingChildStart() { hosted::StopWatchingChildStart(); }
+bool ChildStartStamp(uint32_t& ticks) { return hosted::ChildStartStamp(ticks); }
+
 uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail) {
   char tail[256];
   size_t length = commandTail[0];

@@ -1,5 +1,6 @@
 #include <map>
 
+#include "platform/hosted/masterfile.h"
 #include "platform/memory.h"
 #include "platform/sim/sim.h"
 
@@ -62,5 +63,9 @@ MasterEnvironmentResult OpenMasterEnvironment() { return MasterEnvironmentResult
 MasterEnvironmentResult CloseMasterEnvironment() { return MasterEnvironmentResult::Ok; }
 const char* MasterEnvironmentPath() { return ""; }
 int MasterEnvironmentHostError() { return 0; }
+// The messages of the hosts, for the callers' tests.
+void WriteMasterEnvironmentFailure(TextOutput& out, MasterEnvironmentResult result) {
+  hosted::WriteMasterFileFailure(out, result);
+}
 
 }  // namespace memory

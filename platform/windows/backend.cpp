@@ -7,6 +7,7 @@
 
 #include "platform/hosted/argumenttail.h"
 #include "platform/core/text.h"
+#include "platform/windows/keystrokes.h"
 #include "platform/windows/winconsole.h"
 
 namespace backend {

@@ -1,10 +1,17 @@
+// The BIOS on Windows: the console's window as the screen, the programs'
+// clock as the timer's, the console's cursor, and the keystrokes of the
+// console or of the standard input (keystrokes.h).
 #include "platform/bios.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "platform/hosted/window.h"
+#include "platform/hosted/hostclock.h"
+#include "platform/hosted/keyboardpoll.h"
+#include "platform/hosted/textmode.h"
+#include "platform/hosted/usertick.h"
+#include "platform/windows/keystrokes.h"
 #include "platform/windows/winconsole.h"
 
 namespace bios {
@@ -26,7 +33,22 @@ uint16_t ShapeOf(const CONSOLE_CURSOR_INFO& info) {
   return info.bVisible ? shape : uint16_t(shape | HiddenBit);
 }
 
+hosted::TextMode Mode() {
+  SMALL_RECT window;
+  if (!windows::ConsoleWindow(window)) return hosted::TextModeOf(25, 80);  // the PC's own, without a console
+  return hosted::TextModeOf(window.Bottom - window.Top + 1, window.Right - window.Left + 1);
+}
+
 }  // namespace
+
+uint8_t ScreenColumns() { return Mode().columns; }
+uint16_t VideoPageBytes() { return Mode().pageBytes; }
+
+uint32_t TickCount() { return hosted::ClockTickOfDay(); }
+
+void HookUserTick() { hosted::HookUserTick(); }
+void UnhookUserTick() { hosted::UnhookUserTick(); }
+uint32_t UserTicks() { return hosted::UserTicks(); }
 
 uint16_t CursorShape() {
   CONSOLE_CURSOR_INFO info;
@@ -50,16 +72,10 @@ void SetCursorShape(uint16_t shape) {
 
 void SpeakerOff() {}  // Windows leaves no speaker sounding
 
+bool KeystrokeWaiting() { return windows::KeystrokeAtHand() || hosted::PollKeyboard(); }
+Keystroke ReadKeystroke() { return windows::TakeKeystroke(); }
+void DiscardWaitingInput() {}  // each keystroke is read as the console has it
+bool KeyboardCanDeliver() { return hosted::KeystrokeReady() || !windows::KeyboardEnded(); }
+int KeyboardFailure() { return windows::KeyboardFailure(); }
+
 }  // namespace bios
-
-namespace hosted {
-
-bool WindowSize(int& rows, int& columns) {
-  SMALL_RECT window;
-  if (!windows::ConsoleWindow(window)) return false;
-  rows = window.Bottom - window.Top + 1;
-  columns = window.Right - window.Left + 1;
-  return true;
-}
-
-}  // namespace hosted

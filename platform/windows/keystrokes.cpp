@@ -1,11 +1,9 @@
-// The keyboard on the console's input: key events become the PC keyboard's
-// character and scan code pairs, as INT 16h function 00h gives them. With
-// no console the standard input stands in, one byte a keystroke.
+#include "platform/windows/keystrokes.h"
+
 #include <windows.h>
 
 #include <cerrno>
 
-#include "platform/bios.h"
 #include "platform/hosted/keyboardpoll.h"
 #include "platform/hosted/keydecoder.h"
 #include "platform/hosted/pcscancodes.h"
@@ -277,15 +275,9 @@ void SeekKeyboardStreamToEnd() { SetFilePointerEx(keyboard.standardInput, LARGE_
 
 namespace windows {
 
-void GiveBackReadAhead() { keyboard.typeAhead.GiveBack(); }
+bool KeystrokeAtHand() { return keyboard.atHand > 0; }
 
-}  // namespace windows
-
-namespace bios {
-
-bool KeystrokeWaiting() { return keyboard.atHand > 0 || hosted::PollKeyboard(); }
-
-Keystroke ReadKeystroke() {
+bios::Keystroke TakeKeystroke() {
   if (keyboard.atHand > 0) {
     --keyboard.atHand;
     return {keyboard.typeAhead.TakeAtHand(), 0};
@@ -298,10 +290,10 @@ Keystroke ReadKeystroke() {
   return keyboard.console != INVALID_HANDLE_VALUE ? ReadFromConsole() : ReadFromInput();
 }
 
-bool KeyboardCanDeliver() { return hosted::KeystrokeReady() || !keyboard.typeAhead.Ended(); }
+bool KeyboardEnded() { return keyboard.typeAhead.Ended(); }
 
 int KeyboardFailure() { return keyboard.typeAhead.Failure(); }
 
-void DiscardWaitingInput() {}  // each keystroke is read as the console has it
+void GiveBackReadAhead() { keyboard.typeAhead.GiveBack(); }
 
-}  // namespace bios
+}  // namespace windows

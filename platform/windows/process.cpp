@@ -21,6 +21,21 @@ BOOL WINAPI KeepInterruptsForTheChild(DWORD event) {
 
 }  // namespace
 
+// The host gives each process its memory itself: the program's block always
+// has room, and only its prefix is mapped.
+uint16_t ResizeOwnBlock(uint16_t, uint16_t& largest) {
+  largest = 0xFFFF;
+  return 0;
+}
+
+int LongestCommandTail() { return 255; }
+
+uint16_t ProgramImageParagraphs() { return 0x10; }
+
+void WatchChildStart() { hosted::WatchChildStart(); }
+void StopWatchingChildStart() { hosted::StopWatchingChildStart(); }
+bool ChildStartStamp(uint32_t& ticks) { return hosted::ChildStartStamp(ticks); }
+
 // The path comes in the OEM code page, as the environment block holds it;
 // the tail in the code page the command tail was typed in.
 uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail) {

@@ -36,10 +36,6 @@ void SetCursor(const CONSOLE_CURSOR_INFO& info);
 // Puts modes and the cursor back as they were found; called at every end.
 void RestoreConsole();
 
-// Gives a disk file that stands in for the keyboard back what was read
-// ahead of the keystrokes taken; called at every end.
-void GiveBackReadAhead();
-
 // An event set when Ctrl+Break is pressed while keys are read, so that the
 // key reader wakes and delivers it as a keystroke.
 HANDLE BreakEvent();
