@@ -1,5 +1,11 @@
 #pragma once
 // The BIOS services and data-area words the suite reads and sets.
+//
+// Implemented for each backend in:
+//   POSIX:     platform/posix/bios.cpp
+//   Windows:   platform/windows/bios.cpp
+//   DOS:       platform/dos/bios.cpp
+//   simulated: platform/sim/machine.cpp
 #include <cstdint>
 
 namespace bios {

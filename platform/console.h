@@ -2,6 +2,14 @@
 // The console run-time: the screen at the cursor, whatever the standard
 // output is redirected to. On a host without a terminal the text goes to the
 // standard error and positioning is dropped.
+//
+// Implemented for each backend in:
+//   POSIX:     platform/posix/console.cpp
+//   Windows:   platform/windows/console.cpp
+//   DOS:       platform/dos/console.cpp
+//   simulated: platform/sim/machine.cpp
+// KeyPressed and ReadKey, on bios.h's keystrokes, for all of them in
+// platform/core/consolekeyboard.cpp.
 #include <cstdint>
 #include <string_view>
 

@@ -1,5 +1,11 @@
 #pragma once
 // DOS handle writes (function 40h), with the error codes DOS gives.
+//
+// Implemented for each backend in:
+//   POSIX:     platform/posix/doshandle.cpp
+//   Windows:   platform/windows/doshandle.cpp
+//   DOS:       platform/dos/doshandle.cpp
+//   simulated: platform/sim/doshandle.cpp
 #include <cstddef>
 #include <cstdint>
 

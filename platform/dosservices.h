@@ -1,6 +1,11 @@
 #pragma once
-// The DOS services through INT 21h, the multitasker idle calls, and the
-// DOS-level handle writes.
+// The DOS services through INT 21h, and the multitasker idle calls.
+//
+// Implemented for each backend in:
+//   POSIX:     platform/posix/dosservices.cpp
+//   Windows:   platform/windows/dosservices.cpp
+//   DOS:       platform/dos/dosservices.cpp
+//   simulated: platform/sim/machine.cpp
 #include <cstddef>
 #include <cstdint>
 

@@ -11,6 +11,12 @@
 // is there only between OpenMasterEnvironment and CloseMasterEnvironment;
 // otherwise the root's environment segment word is 0. Memory outside the
 // PSPs, MCBs and blocks reads as zero and ignores writes.
+//
+// Implemented for each backend in:
+//   POSIX:     platform/posix/memory.cpp
+//   Windows:   platform/windows/memory.cpp
+//   DOS:       platform/dos/memory.cpp
+//   simulated: platform/sim/memory.cpp
 #include <cstdint>
 
 #include "platform/core/text.h"

@@ -2,6 +2,12 @@
 // Running a child program: DOS function 4Ah (resize the program's own memory
 // block, to make room for the child and to take the room back) and function
 // 4B00h (load and execute).
+//
+// Implemented for each backend in:
+//   POSIX:     platform/posix/process.cpp
+//   Windows:   platform/windows/process.cpp
+//   DOS:       platform/dos/process.cpp
+//   simulated: platform/sim/process.cpp
 #include <cstdint>
 
 namespace process {

@@ -1,6 +1,12 @@
 #pragma once
 // What a backend of the platform layer provides to the layer's own
 // backend-independent code. Modules above the layer never include this.
+//
+// Implemented for each backend in:
+//   POSIX:     platform/posix/backend.cpp
+//   Windows:   platform/windows/backend.cpp
+//   DOS:       platform/dos/backend.cpp
+//   simulated: platform/sim/machine.cpp
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

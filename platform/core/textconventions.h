@@ -3,6 +3,11 @@
 // and carry characters. Decided once at start, before any module starts:
 // the host's own text where it is not DOS's (POSIX), unless the user asks
 // for DOS's there too.
+//
+// Conventions, ToStreamText and FromStreamText are implemented for POSIX,
+// Windows and the simulated machine in platform/hosted/streamtext.cpp, and
+// for DOS inline below; a backend that decides the conventions at its start
+// sets them through platform/hosted/streamtext.h.
 #include <string_view>
 
 #include "platform/core/text.h"
