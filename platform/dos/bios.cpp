@@ -1,13 +1,14 @@
 #include "platform/bios.h"
 
+#include "platform/dos/handlerconstants.h"
 #include "platform/dos/handlers.h"
-#include "platform/doscrt/realmode.h"
 #include "platform/dos/vectors.h"
+#include "platform/doscrt/realmode.h"
 
 namespace bios {
 namespace {
 
-constexpr uint16_t BiosData = 0x40;
+constexpr uint16_t BiosData = BIOS_DATA_SEGMENT;
 constexpr uint16_t SpeakerPort = 0x61;
 constexpr uint8_t SpeakerBits = 0x03;  // the timer's gate to the speaker, and its data
 constexpr uint16_t ZeroFlag = 0x40;
@@ -22,8 +23,8 @@ uint16_t VideoPageBytes() { return realmode::PeekWord(BiosData, 0x4C); }
 // Both words at one instant: the timer interrupt counts between them.
 uint32_t TickCount() {
   const uint16_t flags = realmode::SaveFlagsAndDisableInterrupts();
-  const uint32_t low = realmode::PeekWord(BiosData, 0x6C);
-  const uint32_t high = realmode::PeekWord(BiosData, 0x6E);
+  const uint32_t low = realmode::PeekWord(BiosData, BIOS_TICK_COUNT);
+  const uint32_t high = realmode::PeekWord(BiosData, BIOS_TICK_COUNT + 2);
   realmode::RestoreFlags(flags);
   return high << 16 | low;
 }

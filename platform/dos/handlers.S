@@ -1,8 +1,13 @@
 /* The DOS backend's interrupt handlers (platform/dos/handlers.h). Each
- * runs on the stack it interrupted, with DS unknown: it reaches its data
- * through CS: and changes no register but the flags, which the handler it
- * chains to gives back from the stack. Each sits in a section of its own, so
- * that a program links only those it takes. */
+ * runs on the stack it interrupted, with DS unknown, and reaches its data
+ * through CS:. The tick and key handlers change no register: the flags come
+ * back from the stack, by their own IRET or the handler they chain to's.
+ * INT 23h returns as it came or ends the program; INT 24h answers DOS in AL,
+ * or returns past DOS to the program with the program's own registers, the
+ * error in AX and the carry set. Each sits in a section of its own, so that
+ * a program links only those it takes. */
+#include "platform/dos/handlerconstants.h"
+
 	.code16
 
 /* INT 1Ch. One instruction adds to the count, so the main flow never reads
@@ -122,14 +127,14 @@ CriticalErrorCode:
 	.section .text.ChildStartHandler, "ax", @progbits
 	.globl ChildStartHandler
 ChildStartHandler:
-	cmpb $0, %cs:ChildStartState
+	cmpb $CHILD_START_WATCHING, %cs:ChildStartState
 	jne .Lpass_tick
 	pushw %ax
 	pushw %bx
 	pushw %ds
 	xorw %ax, %ax
 	movw %ax, %ds
-	movw 0x8A, %ax
+	movw TERMINATE_ADDRESS_SEGMENT_WORD, %ax
 	cmpw %ax, %cs:ChildStartTerminateSegment
 	jne .Lstarted
 	/* The program DOS runs now, where DOS keeps it (segment 0: nowhere
@@ -144,11 +149,11 @@ ChildStartHandler:
 .Lstarted:
 	xorw %ax, %ax
 	movw %ax, %ds
-	movw 0x46E, %ax
+	movw BIOS_DATA_SEGMENT * 16 + BIOS_TICK_COUNT + 2, %ax
 	movw %ax, %cs:ChildStartTicks+2
-	movw 0x46C, %ax
+	movw BIOS_DATA_SEGMENT * 16 + BIOS_TICK_COUNT, %ax
 	movw %ax, %cs:ChildStartTicks
-	movb $1, %cs:ChildStartState
+	movb $CHILD_START_TAKEN, %cs:ChildStartState
 .Lnot_started:
 	popw %ds
 	popw %bx

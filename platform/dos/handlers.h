@@ -1,10 +1,12 @@
 #pragma once
 // The DOS backend's interrupt handlers (handlers.S): assembly stubs that run
 // on whatever stack was interrupted, reach their data through CS:, and
-// change no register they do not put back. Compiled code reads and writes
-// that data as ordinary variables (CS = DS in the program).
+// leave every register as they found it but for INT 24h's answer. Compiled
+// code reads and writes that data as ordinary variables (CS = DS in the
+// program); the constants it shares with them are in handlerconstants.h.
 #include <cstdint>
 
+#include "platform/dos/handlerconstants.h"
 #include "platform/doscrt/realmode.h"
 
 extern "C" {
@@ -46,8 +48,7 @@ extern uint8_t CriticalErrorCanFail;  // non-zero from DOS 3.1 on
 // same place as the one that started this program, so the segment word
 // comes back to the saved one before a tick can see it change.
 void ChildStartHandler();
-enum : uint8_t { ChildStartWatching = 0, ChildStartTaken = 1, ChildStartClosed = 2 };
-extern volatile uint8_t ChildStartState;
+extern volatile uint8_t ChildStartState;  // CHILD_START_WATCHING, _TAKEN or _CLOSED (handlerconstants.h)
 extern volatile uint16_t ChildStartTerminateSegment;
 extern realmode::FarPointer ChildStartCurrentPsp;  // segment 0: DOS keeps it nowhere known
 extern volatile uint32_t ChildStartTicks;

@@ -54,16 +54,16 @@ int LongestCommandTail() { return 126; }
 // when it has loaded a child: the first tick that finds its segment word
 // changed is the first tick of the child.
 void WatchChildStart() {
-  ChildStartTerminateSegment = realmode::PeekWord(0, 0x22 * 4 + 2);
+  ChildStartTerminateSegment = realmode::PeekWord(0, TERMINATE_ADDRESS_SEGMENT_WORD);
   ChildStartCurrentPsp = CurrentPspWord();
-  ChildStartState = ChildStartWatching;
+  ChildStartState = CHILD_START_WATCHING;
   dosvectors::Take(0x08, ChildStartHandler, ChildStartPrevious);
 }
 
 void StopWatchingChildStart() { dosvectors::GiveBack(0x08); }
 
 bool ChildStartStamp(uint32_t& ticks) {
-  if (ChildStartState != ChildStartTaken) return false;
+  if (ChildStartState != CHILD_START_TAKEN) return false;
   ticks = ChildStartTicks;
   return true;
 }
@@ -81,7 +81,7 @@ uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail) {
   // DOS leaves INT 22h pointing into this program after the child's end: a
   // later tick must not take it for the child's start.
   const uint16_t flags = realmode::SaveFlagsAndDisableInterrupts();
-  if (ChildStartState == ChildStartWatching) ChildStartState = ChildStartClosed;
+  if (ChildStartState == CHILD_START_WATCHING) ChildStartState = CHILD_START_CLOSED;
   realmode::RestoreFlags(flags);
   return registers.Carry() ? registers.ax : 0;
 }

@@ -17,7 +17,11 @@ realmode::FarPointer ctrlBreakPrevious;
 realmode::FarPointer criticalErrorPrevious;
 
 // Straight from and into the table at 0000:0000, which holds each vector as
-// offset, then segment; the caller has interrupts off.
+// offset, then segment, rather than through DOS (functions 35h and 25h):
+// the caller has interrupts off, so that what a vector held is read and the
+// handler put in its place with no interrupt between, whatever a DOS does
+// inside its own functions; and the pokes cost each program some 150 bytes
+// less than the register sets of the DOS calls.
 realmode::FarPointer Read(uint8_t vector) {
   const uint16_t at = uint16_t(vector * 4);
   return {realmode::PeekWord(0, at), realmode::PeekWord(0, uint16_t(at + 2))};

@@ -11,10 +11,16 @@
  * afterwards, and the direction flag is clear. Only the 16-bit halves of the
  * registers are handed over; every 32-bit register the compiler keeps across
  * calls (EBX, ESI, EDI, EBP) is saved whole, as BIOS code may not preserve
- * BP or the upper halves. Not re-entrant: interrupt handlers never call it.
+ * BP or the upper halves.
  *
- * The set is laid out as realmode::Registers: AX BX CX DX SI DI DS ES at
- * offsets 0 to 14, the returned flags at 16. */
+ * Not re-entrant: it keeps the stack pointer in one place. The one call made
+ * while another is under way comes from the end of the program that the DOS
+ * backend's Ctrl-C handler (INT 23h) runs inside a DOS call: that outer call
+ * is abandoned, never returned to, as the program ends.
+ *
+ * The set is laid out as realmode::Registers (registerslayout.h). */
+#include "platform/doscrt/registerslayout.h"
+
 	.code16
 	.section .text.RealModeInterrupt, "ax", @progbits
 	.globl RealModeInterrupt
@@ -33,15 +39,15 @@ RealModeInterrupt:
 	movl %esp, %cs:.Lsaved_esp
 
 	movl %eax, %ebp
-	movw 0(%ebp), %ax
-	movw 2(%ebp), %bx
-	movw 4(%ebp), %cx
-	movw 6(%ebp), %dx
-	movw 8(%ebp), %si
-	movw 10(%ebp), %di
-	movw 14(%ebp), %es
+	movw REGISTERS_AX(%ebp), %ax
+	movw REGISTERS_BX(%ebp), %bx
+	movw REGISTERS_CX(%ebp), %cx
+	movw REGISTERS_DX(%ebp), %dx
+	movw REGISTERS_SI(%ebp), %si
+	movw REGISTERS_DI(%ebp), %di
+	movw REGISTERS_ES(%ebp), %es
 	/* From here on only SS (addresses based on ESP or EBP) and CS are ours. */
-	movw 12(%ebp), %ds
+	movw REGISTERS_DS(%ebp), %ds
 	pushfw
 	cli
 	lcallw *2(%esp)
@@ -54,15 +60,15 @@ RealModeInterrupt:
 	movl %cs:.Lsaved_esp, %esp
 	pushfw
 	movl 6(%esp), %ebp
-	movw %ax, 0(%ebp)
-	movw %bx, 2(%ebp)
-	movw %cx, 4(%ebp)
-	movw %dx, 6(%ebp)
-	movw %si, 8(%ebp)
-	movw %di, 10(%ebp)
-	movw %ds, 12(%ebp)
-	movw %es, 14(%ebp)
-	popw 16(%ebp)
+	movw %ax, REGISTERS_AX(%ebp)
+	movw %bx, REGISTERS_BX(%ebp)
+	movw %cx, REGISTERS_CX(%ebp)
+	movw %dx, REGISTERS_DX(%ebp)
+	movw %si, REGISTERS_SI(%ebp)
+	movw %di, REGISTERS_DI(%ebp)
+	movw %ds, REGISTERS_DS(%ebp)
+	movw %es, REGISTERS_ES(%ebp)
+	popw REGISTERS_FLAGS(%ebp)
 	movw %ss, %ax
 	movw %ax, %ds
 	movw %ax, %es

@@ -11,11 +11,15 @@
 // Interrupt handlers of the program are small assembly stubs, never
 // compiled code: they run on whatever stack the interrupted code had (DOS's,
 // the BIOS's, another program's), with DS unknown. They reach the program's
-// data through CS: overrides, save every register they change, all 32 bits
-// of it (the interrupted code may be our 32-bit compiled code), and end
-// with IRET or a far jump to the handler they replaced.
+// data through CS: overrides and leave every register as they found it, all
+// 32 bits of it (the interrupted code may be our 32-bit compiled code), but
+// for what a handler answers its caller in registers (INT 24h); they end
+// with IRET, with a far jump to the handler they replaced, or with the end
+// of the program (INT 23h).
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/doscrt/registerslayout.h"
 
 namespace realmode {
 
@@ -44,8 +48,12 @@ struct Registers {
   uint8_t al() const { return static_cast<uint8_t>(ax); }
   uint8_t ah() const { return static_cast<uint8_t>(ax >> 8); }
 };
-static_assert(offsetof(Registers, ds) == 12 && offsetof(Registers, flags) == 16,
-              "interrupt.S reads and writes this layout");
+static_assert(offsetof(Registers, ax) == REGISTERS_AX && offsetof(Registers, bx) == REGISTERS_BX &&
+                  offsetof(Registers, cx) == REGISTERS_CX && offsetof(Registers, dx) == REGISTERS_DX &&
+                  offsetof(Registers, si) == REGISTERS_SI && offsetof(Registers, di) == REGISTERS_DI &&
+                  offsetof(Registers, ds) == REGISTERS_DS && offsetof(Registers, es) == REGISTERS_ES &&
+                  offsetof(Registers, flags) == REGISTERS_FLAGS,
+              "interrupt.S reads and writes this layout (registerslayout.h)");
 
 }  // namespace realmode
 
@@ -64,6 +72,8 @@ struct FarPointer {
   uint16_t segment = 0;
   friend bool operator==(const FarPointer&, const FarPointer&) = default;
 };
+static_assert(sizeof(FarPointer) == 4 && offsetof(FarPointer, offset) == 0 && offsetof(FarPointer, segment) == 2,
+              "the handlers load one with LDS and jump through one with a far JMP, offset first");
 
 // A near pointer as the offset a register takes (DX of DS:DX, BX of ES:BX).
 inline uint16_t Offset(const void* address) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(address)); }

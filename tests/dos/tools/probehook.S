@@ -1,4 +1,4 @@
-/* PROBE's INT 1Ch handler, the pattern every handler of the suite follows:
+/* PROBE's INT 1Ch handler, the pattern the suite's tick handlers follow:
  * assembly, no compiled code, the program's data reached through CS: (DS and
  * the stack are whoever was interrupted), no register changed but the flags,
  * which the handler it chains to gives back from the stack. */
