@@ -1,7 +1,9 @@
 // The DOS version tests, with DOSBox reporting an older DOS (VER SET):
 // PRYM and FILESANE refuse DOS below 3.0 on the screen with exit code 255,
 // LAPSE refuses DOS below 2.0 with exit code 0; NOREP and KEYDRAIN test no
-// version. Every vector is as it was after each refusal.
+// version. Every vector is as it was after each refusal. A critical error
+// under DOS 2, which has no answer "fail", returns past DOS to the program
+// that made the call, as if the call had failed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +51,10 @@ const std::vector<Case>& VersionCases() {
                    {{"OUT.TXT", ""}, {"ERR.TXT", "Incorrect DOS version."}, {"EXIT.TXT", "0\r\n"}}),
       UnderVersion("KeydrainTestsNoVersion", "1 10", "KEYFEED 1E61\nKEYDRAIN\nPROBE WAITING >WAITING.TXT\n",
                    {{"WAITING.TXT", "no key waiting\r\n"}}),
+      UnderVersion("ACriticalErrorReturnsPastDos2", "2 11", "CAPTURE /1:OUT.TXT EXIT.TXT \\ENDS.COM FAIL\n",
+                   {{"OUT.TXT", "past DOS: AX 0015, carry set, registers as at the call, stack as before\r\n"
+                                "exit chain\r\n"},
+                    {"EXIT.TXT", "0\r\n"}}),
   };
   return cases;
 }
