@@ -46,6 +46,7 @@ set(CMAKE_BUILD_TYPE MinSizeRel CACHE STRING "The DOS build is for size")
 
 find_program(DOS_LINKER NAMES ld.bfd ld REQUIRED)
 find_program(DOS_OBJCOPY NAMES objcopy REQUIRED)
+find_program(DOS_NM NAMES nm REQUIRED)
 # The objects are LLVM bitcode: GNU ar and ld read them through LLVM's
 # plugin for them, which ships beside clang (Debian: llvm-N-linker-tools,
 # a dependency of clang-N).
@@ -63,10 +64,13 @@ get_filename_component(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../platform/d
 # ELF file and the map stay beside the image, to disassemble and to see
 # where the bytes went. The libraries form a group, so their order does not
 # matter. A .COM is one segment that is code, data and stack at once, and
-# the assembly sources carry no stack note: no warnings about either.
+# the assembly sources carry no stack note: no warnings about either. Last,
+# the link prints how the program fills its segment (cmake/dosbudget.cmake).
+get_filename_component(DOS_BUDGET_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dosbudget.cmake ABSOLUTE)
 set(CMAKE_CXX_LINK_EXECUTABLE
     "${DOS_LINKER} -m elf_i386 -T ${DOS_LINKER_SCRIPT} -plugin ${DOS_LTO_PLUGIN} \
 -plugin-opt=O2 -plugin-opt=-function-sections -plugin-opt=-data-sections --gc-sections --orphan-handling=error \
 --no-warn-rwx-segments -z noexecstack -Map=<TARGET>.map <LINK_FLAGS> <OBJECTS> -o <TARGET>.elf \
 --start-group <LINK_LIBRARIES> --end-group"
-    "${DOS_OBJCOPY} -O binary <TARGET>.elf <TARGET>")
+    "${DOS_OBJCOPY} -O binary <TARGET>.elf <TARGET>"
+    "${CMAKE_COMMAND} -DELF=<TARGET>.elf -DNM=${DOS_NM} -P ${DOS_BUDGET_SCRIPT}")
