@@ -4,8 +4,8 @@
 
 #include "dossupport/tickhook.h"
 #include "platform/bios.h"
-#include "platform/dosservices.h"
 #include "platform/core/runtime.h"
+#include "platform/dosservices.h"
 
 TextOutput Screen;
 uint8_t DosMajor = 0;

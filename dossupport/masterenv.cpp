@@ -1,8 +1,8 @@
 #include "dossupport/masterenv.h"
 
 #include "dossupport/dosutil.h"
-#include "platform/memory.h"
 #include "platform/core/textstream.h"
+#include "platform/memory.h"
 
 EnvScan CurrentEnvScan;
 

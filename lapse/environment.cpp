@@ -1,7 +1,7 @@
 #include "lapse/environment.h"
 
-#include "platform/memory.h"
 #include "platform/core/text.h"
+#include "platform/memory.h"
 
 bool GetEnvVar(CountedString& d) {
   if (d.Length() == 0) return false;

@@ -3,8 +3,8 @@
 #include "lapse/fatalexit.h"
 #include "lapse/messages.h"
 #include "platform/core/doserrortext.h"
-#include "platform/doshandle.h"
 #include "platform/core/textconventions.h"
+#include "platform/doshandle.h"
 
 // Texts as string_view literals, whose length the compiler knows: the
 // freestanding DOS build would count a plain literal's at run time.

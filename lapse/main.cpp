@@ -9,11 +9,11 @@
 #include "lapse/runcommand.h"
 #include "lapse/ticks.h"
 #include "platform/core/commandtail.h"
-#include "platform/doshandle.h"
-#include "platform/dosservices.h"
 #include "platform/core/runtime.h"
 #include "platform/core/textconventions.h"
 #include "platform/core/textstream.h"
+#include "platform/doshandle.h"
+#include "platform/dosservices.h"
 
 // Texts as string_view literals, whose length the compiler knows: the
 // freestanding DOS build would count a plain literal's at run time.

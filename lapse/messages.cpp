@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/doshandle.h"
 #include "platform/core/textconventions.h"
+#include "platform/doshandle.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "lapse/fatalexit.h"
 #include "platform/bios.h"
-#include "platform/process.h"
 #include "platform/core/runtime.h"
+#include "platform/process.h"
 
 // Texts as string_view literals, whose length the compiler knows: the
 // freestanding DOS build would count a plain literal's at run time.

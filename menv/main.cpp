@@ -6,9 +6,9 @@
 #include "dossupport/masterenv.h"
 #include "dossupport/tickhook.h"
 #include "menv/shellexport.h"
-#include "platform/memory.h"
 #include "platform/core/runtime.h"
 #include "platform/core/textstream.h"
+#include "platform/memory.h"
 
 namespace {
 

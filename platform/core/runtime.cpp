@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/core/commandtail.h"
 #include "platform/core/backend.h"
+#include "platform/core/commandtail.h"
 #include "platform/core/textconventions.h"
 #include "platform/core/textstream.h"
 

@@ -1,11 +1,11 @@
 #include "platform/core/backend.h"
 
+#include "platform/console.h"
 #include "platform/core/doserrortext.h"
 #include "platform/dos/failedcall.h"
 #include "platform/dos/handlers.h"
-#include "platform/doscrt/realmode.h"
 #include "platform/dos/vectors.h"
-#include "platform/console.h"
+#include "platform/doscrt/realmode.h"
 #include "platform/dosservices.h"
 
 namespace backend {

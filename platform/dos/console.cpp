@@ -5,8 +5,8 @@
 
 #include "platform/bios.h"
 #include "platform/dos/handlers.h"
-#include "platform/doscrt/realmode.h"
 #include "platform/dos/vectors.h"
+#include "platform/doscrt/realmode.h"
 
 namespace console {
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/process.h"
 
 #include "platform/dos/handlers.h"
-#include "platform/doscrt/realmode.h"
 #include "platform/dos/vectors.h"
+#include "platform/doscrt/realmode.h"
 
 extern "C" char __program_paragraphs[];  // platform/doscrt/com.ld
 

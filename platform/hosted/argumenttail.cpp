@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/core/commandtail.h"
 #include "platform/core/backend.h"
+#include "platform/core/commandtail.h"
 #include "platform/core/runtime.h"
 
 namespace hosted {

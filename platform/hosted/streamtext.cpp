@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/core/utf8.h"
 #include "platform/hosted/codepage437.h"
 #include "platform/hosted/streamtext.h"
-#include "platform/core/utf8.h"
 
 namespace {
 

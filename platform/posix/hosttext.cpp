@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/utf8.h"
 #include "platform/hosted/codepage437.h"
 #include "platform/hosted/streamtext.h"
 #include "platform/posix/terminal.h"
-#include "platform/core/utf8.h"
 
 namespace posix {
 namespace {

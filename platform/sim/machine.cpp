@@ -5,13 +5,13 @@
 
 #include "platform/bios.h"
 #include "platform/console.h"
-#include "platform/dosservices.h"
 #include "platform/core/backend.h"
+#include "platform/core/runtime.h"
+#include "platform/core/textstream.h"
+#include "platform/dosservices.h"
 #include "platform/hosted/argumenttail.h"
 #include "platform/hosted/streamtext.h"
-#include "platform/core/runtime.h"
 #include "platform/sim/sim.h"
-#include "platform/core/textstream.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/bios.h"
-#include "platform/dosservices.h"
 #include "platform/core/textconventions.h"
+#include "platform/dosservices.h"
 
 namespace sim {
 

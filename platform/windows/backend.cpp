@@ -5,8 +5,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/hosted/argumenttail.h"
 #include "platform/core/text.h"
+#include "platform/hosted/argumenttail.h"
 #include "platform/windows/keystrokes.h"
 #include "platform/windows/winconsole.h"
 

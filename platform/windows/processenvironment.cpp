@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/hosted/memoryimage.h"
 #include "platform/core/text.h"
+#include "platform/hosted/memoryimage.h"
 #include "platform/windows/winconsole.h"
 
 namespace hosted {
