@@ -30,7 +30,7 @@ constexpr size_t MinimumInputBuffer = 2 * MaxLineBytes;
 
 // Copies n bytes; a short text in a few moves that read nothing past it,
 // where a call of memcpy would cost more than the copy. In a 16-bit segment
-// the run-time's memcpy is a string move, a clock a byte, which those moves
+// the C run-time's memcpy is a string move, a clock a byte, which those moves
 // of 32-bit code do not beat.
 inline void CopyBytes(char* to, const char* from, size_t n) {
 #ifdef DOS_REAL_MODE

@@ -16,7 +16,7 @@
 OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
-/* crt0 sits in the run-time's archive, which nothing else refers to. */
+/* crt0 sits in the C run-time's archive, which nothing else refers to. */
 EXTERN(_start)
 
 SECTIONS
