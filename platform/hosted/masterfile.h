@@ -1,8 +1,8 @@
 #pragma once
-// The master environment's file as a backend of a real host keeps it: the
-// primitives that the shared open and close of the master environment are
-// built on. Each returns Ok or why it failed; a failure of the host itself
-// goes through HostFailure.
+// The master environment's file on a real host: its open and close, which
+// the hosts share, and the backend's primitives they are built on. Each
+// returns Ok or why it failed; a failure of the host itself goes through
+// HostFailure.
 #include <cstddef>
 #include <cstdint>
 #include <string>

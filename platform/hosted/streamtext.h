@@ -1,6 +1,8 @@
 #pragma once
-// The backend's: setting the text conventions of the run at its start (a
-// host that keeps DOS's text never does).
+// The text of the standard streams on a real host (textconventions.h's
+// Conventions, ToStreamText and FromStreamText, in streamtext.cpp), and for
+// the backend, setting the run's conventions at its start (a host that keeps
+// DOS's text never does).
 #include "platform/core/textconventions.h"
 
 namespace hosted {
