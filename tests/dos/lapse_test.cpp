@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/dos/dosbox.h"
-#include "tests/e2e/lapsereport.h"
+#include "tests/lapsereport.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
-#include "tests/e2e/lapsereport.h"
 #include "tests/e2e/shellpane.h"
+#include "tests/lapsereport.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
-#include "tests/e2e/lapsereport.h"
+#include "tests/lapsereport.h"
 
 namespace {
 
