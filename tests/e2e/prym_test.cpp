@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/keypairs.h"
 #include "tests/e2e/shellpane.h"
 #include "tests/fixtures.h"
 
@@ -25,7 +26,7 @@ using fixtures::WriteFile;
 using Clock = std::chrono::steady_clock;
 
 const std::string Prym = e2e::Program("prym");
-const std::string KeyPairs = KEYPAIRS_PROGRAM;
+using e2e::KeyPairs;
 const std::string HelpHint = "Use PRYM /? for a brief help screen.\r\n";
 
 const std::string HideCursor = "\x1b[?25l";
