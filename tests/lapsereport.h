@@ -3,7 +3,7 @@
 #include <regex>
 #include <string>
 
-namespace e2e {
+namespace lapsereport {
 
 struct ParsedReport {
   bool found = false;
@@ -38,4 +38,4 @@ inline ParsedReport Parse(const std::string& out) {
   return r;
 }
 
-}  // namespace e2e
+}  // namespace lapsereport

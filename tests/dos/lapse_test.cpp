@@ -150,7 +150,7 @@ void ExpectReport(const dosrig::Files& files, const Report& expected) {
   const std::string* bytes = dosrig::FindFile(files, expected.file);
   ASSERT_NE(bytes, nullptr) << expected.file << " was not written";
   const std::string text = expected.file == "SCREEN.TXT" ? ScreenText(*bytes) : *bytes;
-  const e2e::ParsedReport report = e2e::Parse(text);
+  const lapsereport::ParsedReport report = lapsereport::Parse(text);
   ASSERT_TRUE(report.found) << "no report in " << expected.file << ":\n" << dosrig::Visible(text);
   if (expected.before) {
     EXPECT_EQ(dosrig::Visible(report.before), dosrig::Visible(*expected.before));

@@ -21,8 +21,8 @@
 
 namespace {
 
-using e2e::Parse;
-using e2e::ParsedReport;
+using lapsereport::Parse;
+using lapsereport::ParsedReport;
 
 const std::string Banner = "LAPSE 1.0\xE1";
 
