@@ -18,7 +18,6 @@
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
-PROGRAMS := prym norep filesane lapse keydrain menv
 
 .PHONY: all test bench bench-dos install uninstall package fuzz windows test-windows dos test-dos dos-zip clean
 
@@ -42,11 +41,8 @@ bench: all
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
-# Needs no build tree, so that what was installed can go after a clean.
 uninstall:
-	for p in $(PROGRAMS); do \
-	  rm -f "$(DESTDIR)$(PREFIX)/bin/$$p" "$(DESTDIR)$(PREFIX)/share/man/man1/$$p.1.gz"; \
-	done
+	cmake -DDESTDIR="$(DESTDIR)" -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
 
 package: all
 	cd build && cpack

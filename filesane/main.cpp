@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     Halt(0);
   }
   Input.BindToHandle(0, InputBuffer);
-  BuildCharMap();
+  StartSanitiser();
   // Where the streams carry UTF-8, a line's characters are read as their
   // code page 437 codes and the name is written in UTF-8.
   bool utf8 = Conventions().utf8;

@@ -6,9 +6,12 @@
 
 constexpr int MaxNameLength = 8;
 
-// The replacement of every input character, built by BuildCharMap.
+// The replacement of every input character, built by StartSanitiser.
 extern char CharMap[256];
-void BuildCharMap();
+
+// Builds CharMap and asks the processor for the fastest compares it has:
+// once, before the first SanitiseName.
+void StartSanitiser();
 
 struct ShortName {
   char chars[MaxNameLength];

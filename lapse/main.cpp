@@ -21,10 +21,10 @@ using namespace std::string_view_literals;
 
 namespace {
 
-// "/c " and the command, trimmed and out of its quotes, fill the 255
-// characters of CommandLine at most; the tail before that may hold what a
-// text holds, its leading blank and those quotes included.
-constexpr int MaxCommandLength = 252;
+// The command processor's switch to run a command. With it, the command,
+// trimmed and out of its quotes, fills CommandLine's 255 characters at most.
+constexpr std::string_view RunSwitch = "/c "sv;
+constexpr int MaxCommandLength = 255 - int(RunSwitch.size());
 
 constexpr std::string_view Banner = "LAPSE 1.0\xE1  Free for any use, no warranty.";
 
@@ -110,7 +110,7 @@ void WriteHostHelp() {
 
 // The command tail, trimmed, without the double quotes around it.
 void TakeCommandLine() {
-  SetCommandTailCapacity(Text::Capacity);
+  SetCommandTailCapacity(Text::Capacity);  // a whole text: its leading blank and quotes go below
   TakeArgumentsAsShellWords();
   const Text& tail = CommandTail();
   if (CommandTailOverflowed()) FatalExit(CommandTooLong);
@@ -134,7 +134,7 @@ void TakeCommandLine() {
 void FindCommandProcessor() {
   CopyAsciiz("comspec", ComspecText);
   if (!GetEnvVar(ComspecText)) FatalExit("No COMSPEC= in environment"sv);
-  InsertText("/c "sv, CommandLine, 1);
+  InsertText(RunSwitch, CommandLine, 1);
 }
 
 void WriteReportLine(std::string_view label, std::string_view value) {
@@ -155,7 +155,9 @@ void WriteReport() {
   WriteTextLine(StdOutRecord, " "sv);
   WriteBannerLine(StdOutRecord);
   WriteReportLine("        Date: "sv, date.View());
-  WriteReportLine("Command line: "sv, {CommandLine.Chars() + 3, size_t(CommandLine.Length() - 3)});
+  std::string_view command = CommandLine.View();
+  command.remove_prefix(RunSwitch.size());
+  WriteReportLine("Command line: "sv, command);
   WriteTimeLine("  Start time: "sv, StartTicks);
   WriteTimeLine(" Finish time: "sv, FinishTicks);
   WriteTimeLine("Elapsed time: "sv, ElapsedTicks(StartTicks, FinishTicks));

@@ -85,10 +85,10 @@ void FilterDuplicates() {
   while (!Input.AtEnd()) {
     std::string_view CurrentLine = Input.ReadLine();
     std::string_view window = Window(CurrentLine);
+    // Of the line before only its window is ever read again: the input
+    // keeps it (Kept) where it lies in its buffer until a read must move it.
     if (firstLine || window != Input.Kept()) Output.WriteLine(CurrentLine);
     firstLine = false;
-    // Of PreviousLine only its window is ever read again: the input keeps
-    // it where it is, in its buffer, until a read must move it.
     Input.Keep(window);
   }
   Halt(0);

@@ -1,4 +1,5 @@
-// NOREP: drops lines that repeat the line before them.
+// NOREP: drops lines that repeat the line before them. The modules start
+// here; the run, switches and filter, is FilterDuplicates's (norep/filter.cpp).
 #include "dossupport/dosutil.h"
 #include "dossupport/tickhook.h"
 #include "norep/filter.h"

@@ -1,4 +1,6 @@
-// PRYM: waits for one key and names it, for batch files.
+// PRYM: waits for one key and names it, for batch files. The modules start
+// here; the run is RunPrompter's (prym/prompter.cpp), the help and the key
+// list are in prym/reports.cpp.
 #include "dossupport/cursor.h"
 #include "dossupport/dosutil.h"
 #include "dossupport/tickhook.h"

@@ -82,23 +82,6 @@ inline const std::vector<SwitchError>& NorepSwitchErrors() {
   return cases;
 }
 
-// NOREP's help screen, on the console with exit code 1: these lines, each
-// ended by CR LF.
-inline const std::vector<std::string> NorepHelpLines = {
-    "NOREP 0.02  Copyright notice: free for any use, no warranty.",
-    "Removes duplicate adjacent lines from the standard input and writes",
-    "the rest of the lines to the standard output.",
-    "",
-    "Syntax:",
-    "",
-    "  NOREP switches <file1 >file2",
-    "",
-    "Switches:",
-    "",
-    " /sn - n is the start column of the comparision. The default is 1.",
-    " /cn - n is the count of columns to compare. The default is 255.",
-};
-
 // What FILESANE writes for the input; exit code 0.
 inline const std::vector<FilterCase>& FilesaneFilters() {
   static const std::vector<FilterCase> cases = {
@@ -119,12 +102,5 @@ inline const std::vector<FilterCase>& FilesaneFilters() {
   };
   return cases;
 }
-
-// FILESANE's help, for /? as the first word, on the standard output with
-// exit code 0.
-inline const std::string FilesaneHelp =
-    "FILESANE v0.01  Copyright notice: free for any use, no warranty.\r\n"
-    "Converts standard input string to valid file name\r\n"
-    "and writes the result to the standard output.\r\n";
 
 }  // namespace filtercases

@@ -38,6 +38,12 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// DOS text in the host's text: each CR LF a LF.
+inline std::string UnixText(std::string text) {
+  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+  return text;
+}
+
 // A folder of its own for a test, removed with everything in it.
 class TempFolder {
  public:

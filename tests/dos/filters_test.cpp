@@ -10,6 +10,8 @@
 
 #include "tests/dos/dosbox.h"
 #include "tests/filtercases.h"
+#include "tests/fixtures.h"
+#include "tests/helptexts.h"
 
 namespace {
 
@@ -67,12 +69,12 @@ const std::vector<Case>& FilterCases() {
       built.push_back(NorepConsoleRun("NOREPSwitchError" + CamelCase(Tail(error.args)) + std::to_string(built.size()),
                                       error.args, WithoutLineEnd(error.console)));
     }
-    built.push_back(NorepConsoleRun("NOREPHelp", {"/s2", "/?", "/x"}, filtercases::NorepHelpLines));
+    built.push_back(NorepConsoleRun("NOREPHelp", {"/s2", "/?", "/x"}, fixtures::Lines(helptexts::Norep)));
     for (const auto& c : filtercases::FilesaneFilters()) built.push_back(FilterRun("FILESANE", c));
     built.push_back({"FILESANEHelpForTheFirstWord",
                      "FILESANE /? more <IN.TXT >OUT.TXT\nCALL \\LEVEL.BAT LEVEL.TXT\n",
                      {{"IN.TXT", "ignored\r\n"}},
-                     {{"OUT.TXT", filtercases::FilesaneHelp}, {"LEVEL.TXT", "0\r\n"}},
+                     {{"OUT.TXT", helptexts::Filesane}, {"LEVEL.TXT", "0\r\n"}},
                      {}});
     return built;
   }();

@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "tests/dos/dosbox.h"
-#include "tests/e2e/lapsereport.h"
+#include "tests/helptexts.h"
+#include "tests/lapsereport.h"
 
 namespace {
 
 using dosrig::Case;
-
-const std::string Banner = "LAPSE 1.0\xE1  Free for any use, no warranty.\r\n";
 
 // A report expected in a file (or on the screen, SCREEN.TXT): what the
 // command wrote before it (unchecked when absent), the command line it
@@ -103,7 +102,7 @@ const std::vector<LapseCase>& LapseCases() {
       {{"TheHelpScreenOnTheStandardError",
         Captured(""),
         {},
-        {{"OUT.TXT", ""}, {"ERR.TXT", Banner + e2e::LapseHelpLines}, {"EXIT.TXT", "0\r\n"}},
+        {{"OUT.TXT", ""}, {"ERR.TXT", helptexts::Lapse}, {"EXIT.TXT", "0\r\n"}},
         {}},
        {}},
       {{"NoComspecInTheEnvironment",
@@ -151,7 +150,7 @@ void ExpectReport(const dosrig::Files& files, const Report& expected) {
   const std::string* bytes = dosrig::FindFile(files, expected.file);
   ASSERT_NE(bytes, nullptr) << expected.file << " was not written";
   const std::string text = expected.file == "SCREEN.TXT" ? ScreenText(*bytes) : *bytes;
-  const e2e::ParsedReport report = e2e::Parse(text);
+  const lapsereport::ParsedReport report = lapsereport::Parse(text);
   ASSERT_TRUE(report.found) << "no report in " << expected.file << ":\n" << dosrig::Visible(text);
   if (expected.before) {
     EXPECT_EQ(dosrig::Visible(report.before), dosrig::Visible(*expected.before));

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "tests/dos/dosbox.h"
+#include "tests/helptexts.h"
 
 namespace {
 
 using dosrig::Case;
+using helptexts::PrymHint;
 
-const std::string HelpHint = "Use PRYM /? for a brief help screen.\r\n";
 // The root shell's environment as the rig's [autoexec] leaves it.
 const std::string RootStrings = "COMSPEC=Z:\\COMMAND.COM\r\nPATH=C:\\;Z:\\\r\n";
 
@@ -29,38 +30,7 @@ Case KeyRun(const std::string& name, const std::string& keys, const std::string&
 }
 
 Case OptionError(const std::string& name, const std::string& tail, const std::string& message) {
-  return KeyRun(name, "", tail, message + "\r\n" + HelpHint, 1);
-}
-
-std::string HelpText() {
-  const char* const lines[] = {
-      "Prym 0.03  Names the key pressed, for batch files",
-      "PRYM.EXE  is  a symbolic implementation of the DOS CHOICE command  with  names",
-      "for all keys. It writes the key name to the standard output or sets it into an",
-      "environment variable. Keys above ASCII 127 are output as a number of 128..255.",
-      "",
-      "Syntax:    PRYM switches text",
-      "",
-      "Switches:",
-      "/codes     Display key code of pressed key.",
-      "/k:list    Specifies a comma delimited list of allowable key  names,  such  as",
-      "           /k:A,B,C,D,F1,ESC,CTRLC or /k:\"a,B,ESC\". The default is any key.",
-      "/keys      Show key names - writes the key names to the standard output.",
-      "/t:d,n     Default output is d after n seconds, such as /t:timeout,15",
-      "/s         Treat alphabetic keys as case sensitive. Would require /k:\"a,b,c\".",
-      "/set:e     Sets  environment variable e instead of writing the key name to the",
-      "           standard output.",
-      "text       Prompt string to display.  Use  quotes  to  allow  leading/trailing",
-      "           space.",
-      "/@row,col  The screen position to write the prompt",
-      "Colons  are optional in the switch parameters. Switch parameters are converted",
-      "to uppercase unless they are enclosed in double quotes.",
-      "",
-      "Errorlevels:",
-  };
-  std::string text;
-  for (const char* line : lines) text += std::string(line) + "\r\n";
-  return text + "  0 - normal exit;  1 - option error;  5 - Esc was pressed;  6 - Timeout";
+  return KeyRun(name, "", tail, message + "\r\n" + PrymHint, 1);
 }
 
 const std::string Range = "/T:d,n: Timeout seconds n must be from 1 to 117951676";
@@ -173,7 +143,7 @@ const std::vector<Case>& PrymCases() {
       KeyRun("Version", "", " /VERSION", "PRYM003\r\n", 0),
       KeyRun("VersionInSmallLetters", "", " /version", "PRYM003\r\n", 0),
       KeyRun("VersionOnlyAsTheFirstWord", "1E61", " Hello /VERSION", "\r\nA\r\n", 0),
-      KeyRun("Help", "", " /t:NO /?", HelpText(), 0),
+      KeyRun("Help", "", " /t:NO /?", helptexts::Prym, 0),
       // Three keys typed ahead turn the first page, one typed later the
       // second (see KeyListPagesOnOneBurstOfKeysEach).
       {"KeyList",
@@ -213,7 +183,7 @@ const std::vector<Case>& PrymCases() {
       {"AnOptionErrorLeavesTheEnvironmentAlone",
        "SET KEY=OLD\nPRYM /set:KEY /t:NO >OUT.TXT\nSET >SET.TXT\nSET KEY=\n",
        {},
-       {{"OUT.TXT", "/T:d,n: Either the timeout string or the timeout seconds is missing.\r\n" + HelpHint},
+       {{"OUT.TXT", "/T:d,n: Either the timeout string or the timeout seconds is missing.\r\n" + PrymHint},
         {"SET.TXT", RootStrings + "KEY=OLD\r\n"}},
        {}},
   };
@@ -261,7 +231,7 @@ TEST(PrymEnvironmentSpaceTest, AFullEnvironmentIsAnErrorAndAnEntryOfExactlyTheFr
            "KEYFEED 4400\nPRYM /set:KEY >FULL.TXT\nCALL \\LEVEL.BAT FULLX.TXT\nSET >FULLSET.TXT\n"
            "KEYFEED 2D78\nPRYM /set:KEY >EXACT.TXT\nCALL \\LEVEL.BAT EXACTX.TXT\nSET >EXACTSET.TXT\n",
        {},
-       {{"FULL.TXT", "PRYM: Environment full\r\n" + HelpHint},
+       {{"FULL.TXT", "PRYM: Environment full\r\n" + PrymHint},
         {"FULLX.TXT", "1\r\n"},
         {"FULLSET.TXT", FilledStrings() + filler + "\r\n"},
         {"EXACT.TXT", ""},

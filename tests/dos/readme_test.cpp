@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/dos/dosbox.h"
+#include "tests/helptexts.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ const std::vector<Case>& ExampleCases() {
        "PRYM /K:%% >REFUSED.TXT\nKEYFEED 0625\nPRYM /K:PER >OUT.TXT\n",
        {},
        {{"REFUSED.TXT",
-         "/K: Single keys other than alphabetic and numeric must be named\r\nUse PRYM /? for a brief help screen.\r\n"},
+         "/K: Single keys other than alphabetic and numeric must be named\r\n" + helptexts::PrymHint},
         {"OUT.TXT", "PER\r\n"}},
        {}},
   };

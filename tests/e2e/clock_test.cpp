@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
-#include "tests/e2e/lapsereport.h"
+#include "tests/lapsereport.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST(ClockTest, NoMeasuredTimeJumpsWhenDaylightSavingTimeBeginsOrEnds) {
     // A jump would be an hour. LAPSE's time is at most the run's own, its
     // whole first tick and the rounding to hundredths more.
     const e2e::Result lapsed = lapse.get();
-    e2e::ParsedReport report = e2e::Parse(lapsed.out);
+    lapsereport::ParsedReport report = lapsereport::Parse(lapsed.out);
     ASSERT_TRUE(report.found) << what;
     EXPECT_GE(report.elapsed, 2.9) << what;
     EXPECT_LE(report.elapsed, lapsed.seconds + 0.07) << what;

@@ -4,6 +4,8 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/filtercases.h"
+#include "tests/fixtures.h"
+#include "tests/helptexts.h"
 
 namespace {
 
@@ -54,15 +56,12 @@ TEST(FilesaneTest, ReadsAndWritesTheHostsTextByDefault) {
   e2e::RunOptions options;
   options.unset = {"DOSBATCH_TEXT"};
   e2e::Result help = e2e::Run(e2e::Program("filesane"), {"/?"}, options);
-  EXPECT_EQ(help.out.find('\r'), std::string::npos);
-  EXPECT_NE(help.out.find("\nConverts standard input string to valid file name\n"
-                          "and writes the result to the standard output.\n"),
-            std::string::npos);
+  EXPECT_EQ(help.out, fixtures::UnixText(helptexts::Filesane));
 }
 
 TEST(FilesaneTest, HelpOnlyForTheFirstWord) {
   e2e::Result help = Filesane("ignored\r\n", {"/?", "more"});
-  EXPECT_EQ(help.out, filtercases::FilesaneHelp);
+  EXPECT_EQ(help.out, helptexts::Filesane);
   EXPECT_EQ(help.status, 0);
 }
 

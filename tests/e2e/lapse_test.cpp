@@ -14,17 +14,17 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
-#include "tests/e2e/lapsereport.h"
 #include "tests/e2e/shellpane.h"
+#include "tests/fixtures.h"
+#include "tests/helptexts.h"
+#include "tests/lapsereport.h"
 
 namespace {
 
-using e2e::Parse;
-using e2e::ParsedReport;
+using lapsereport::Parse;
+using lapsereport::ParsedReport;
 
 const std::string Banner = "LAPSE 1.0\xE1";
-
-const std::string& HelpLines = e2e::LapseHelpLines;
 
 // The command processor the commands run in: the host's /bin/sh, or with
 // the Windows programs the runner's cmd.exe, which the runner names in
@@ -97,11 +97,7 @@ std::string Contents(const std::string& path) {
 TEST(LapseTest, AnEmptyCommandLineGivesTheHelpScreenOnTheStandardError) {
   for (const char* line : {"LAPSE", "LAPSE     "}) {
     e2e::Result r = Shell(line);
-    ASSERT_GT(r.err.size(), Banner.size()) << line;
-    EXPECT_EQ(r.err.substr(0, Banner.size()), Banner) << line;
-    size_t lineEnd = r.err.find("\r\n");
-    EXPECT_EQ(r.err.substr(lineEnd + 2), HelpLines) << line;
-    EXPECT_EQ(r.err.find('\n'), lineEnd + 1) << line << ": the banner is one line";
+    EXPECT_EQ(r.err, helptexts::Lapse) << line;
     EXPECT_EQ(r.out, "") << line;
     EXPECT_EQ(r.status, 0) << line;
   }
@@ -129,12 +125,9 @@ TEST(LapseTest, WritesTheHostsTextByDefault) {
     EXPECT_TRUE(report.found) << locale << ": " << r.out;
     EXPECT_EQ(report.command, "echo hi") << locale;
 
-    e2e::Result help = Lapse({}, options);
-    EXPECT_EQ(help.err.find('\r'), std::string::npos) << locale;
-    EXPECT_EQ(help.err.substr(0, banner.size()), banner) << locale;
-    std::string helpLines;
-    for (char c : HelpLines) if (c != '\r') helpLines += c;
-    EXPECT_EQ(help.err.substr(help.err.find('\n') + 1), helpLines) << locale;
+    std::string help = fixtures::UnixText(helptexts::Lapse);
+    help.replace(0, Banner.size(), banner);
+    EXPECT_EQ(Lapse({}, options).err, help) << locale;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/fixtures.h"
+#include "tests/helptexts.h"
 
 namespace {
 
@@ -79,6 +80,15 @@ TEST_F(MenvTest, ListsShowsAndSetsInALaidOutFile) {
   EXPECT_EQ(ReadFile(file_), Block(64, "COMSPEC=C:\\COMMAND.COM\0KEY=Esc\0PATH=C:\\BIN two words\0\0"s));
   EXPECT_EQ(Menv({"COMSPEC="}).status, 0);
   EXPECT_EQ(Menv({}).out, "KEY=Esc\r\nPATH=C:\\BIN two words\r\n");
+}
+
+// /? comes before the master environment, whose file is not even made.
+TEST_F(MenvTest, SlashQuestionMarkGivesTheHelp) {
+  e2e::Result help = Menv({"/?"});
+  EXPECT_EQ(help.out, helptexts::Menv);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_FALSE(fs::exists(file_));
 }
 
 TEST_F(MenvTest, LinesEndWithLfInTheHostsText) {

@@ -5,6 +5,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/filtercases.h"
+#include "tests/helptexts.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ TEST(NorepTest, HelpGoesToTheConsoleWithExitCode1) {
   e2e::Result r = Norep("a\r\n", {"/s2", "/?", "/x"});
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.status, 1);
-  std::string help;
-  for (const std::string& line : filtercases::NorepHelpLines) help += line + "\r\n";
-  EXPECT_EQ(r.err, help);
+  EXPECT_EQ(r.err, helptexts::Norep);
 }
 
 TEST(NorepTest, TheConsoleIsTheTerminalEvenWhenTheOutputIsRedirected) {

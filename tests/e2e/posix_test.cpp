@@ -7,20 +7,18 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/fixtures.h"
+#include "tests/helptexts.h"
 
 namespace {
 
-const char* const Programs[] = {"prym", "norep", "filesane", "lapse", "keydrain", "menv"};
-
-// The first line of each program's help.
-std::string FirstHelpLine(const std::string& program) {
-  if (program == "prym") return "Prym 0.03  Names the key pressed, for batch files";
-  if (program == "norep") return "NOREP 0.02  Copyright notice: free for any use, no warranty.";
-  if (program == "filesane") return "FILESANE v0.01  Copyright notice: free for any use, no warranty.";
-  if (program == "lapse") return "LAPSE 1.0\xE1  Free for any use, no warranty.";
-  if (program == "keydrain") return "Usage: keydrain";
-  return "MENV: the SET command of the master environment.";
-}
+// Each program and its help.
+const struct {
+  std::string program;
+  const std::string& help;
+} Programs[] = {
+    {"prym", helptexts::Prym},   {"norep", helptexts::Norep},       {"filesane", helptexts::Filesane},
+    {"lapse", helptexts::Lapse}, {"keydrain", helptexts::Keydrain}, {"menv", helptexts::Menv},
+};
 
 // As the only argument, on the standard output, exit code 0, in the host's
 // text; LAPSE's help too, which goes to the standard error without it.
@@ -29,12 +27,11 @@ TEST(PosixTest, HelpAndVersionAsTheOnlyArgument) {
   e2e::RunOptions options;
   options.unset = {"DOSBATCH_TEXT"};
   options.env = {"LC_ALL=C", "MASTERENV=" + folder.Path() + "/master.env"};
-  for (const std::string program : Programs) {
+  for (const auto& [program, dosHelp] : Programs) {
+    std::string expected = fixtures::UnixText(dosHelp);
+    if (expected.back() != '\n') expected += '\n';  // PRYM's help screen has no last line end
     e2e::Result help = e2e::Run(e2e::Program(program), {"--help"}, options);
-    EXPECT_EQ(help.out.substr(0, help.out.find('\n')), FirstHelpLine(program)) << program;
-    EXPECT_EQ(help.out.back(), '\n') << program;
-    EXPECT_EQ(help.out.find('\r'), std::string::npos) << program;
-    EXPECT_GE(std::count(help.out.begin(), help.out.end(), '\n'), 3) << program;
+    EXPECT_EQ(help.out, expected) << program;
     EXPECT_EQ(help.err, "") << program;
     EXPECT_EQ(help.status, 0) << program;
 

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/keypairs.h"
 #include "tests/e2e/shellpane.h"
 #include "tests/fixtures.h"
+#include "tests/helptexts.h"
 
 namespace {
 
@@ -25,8 +27,8 @@ using fixtures::WriteFile;
 using Clock = std::chrono::steady_clock;
 
 const std::string Prym = e2e::Program("prym");
-const std::string KeyPairs = KEYPAIRS_PROGRAM;
-const std::string HelpHint = "Use PRYM /? for a brief help screen.\r\n";
+using e2e::KeyPairs;
+using helptexts::PrymHint;
 
 const std::string HideCursor = "\x1b[?25l";
 const std::string ShowCursor = "\x1b[?25h";
@@ -479,7 +481,7 @@ TEST(PrymOptionErrorTest, WritesTheMessageAndTheHintAndExitsWithOne) {
   for (const OptionErrorCase& c : cases) {
     std::unique_ptr<e2e::Terminal> terminal = StartPrym(c.args);
     Prompted result = Finish(*terminal);
-    EXPECT_EQ(result.out, c.message + "\r\n" + HelpHint) << c.args[0];
+    EXPECT_EQ(result.out, c.message + "\r\n" + PrymHint) << c.args[0];
     EXPECT_EQ(result.status, 1) << c.args[0];
     EXPECT_EQ(result.screen, "") << c.args[0];  // no prompt, no cursor change
   }
@@ -488,7 +490,7 @@ TEST(PrymOptionErrorTest, WritesTheMessageAndTheHintAndExitsWithOne) {
 TEST(PrymOptionErrorTest, UnixTextEndsTheMessagesLinesWithLf) {
   std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/@0,10"}, {"DOSBATCH_TEXT=unix"});
   Prompted result = Finish(*terminal);
-  EXPECT_EQ(result.out, "@row,col: Error in row or row > crtheight\nUse PRYM /? for a brief help screen.\n");
+  EXPECT_EQ(result.out, fixtures::UnixText("@row,col: Error in row or row > crtheight\r\n" + PrymHint));
   EXPECT_EQ(result.status, 1);
 }
 
@@ -593,7 +595,7 @@ TEST(PrymPromptTest, ADumbOrUnnamedTerminalGetsNoEscapeSequences) {
 
     Prompted help = run({"/?"}, {});
     EXPECT_EQ(help.screen, "");
-    EXPECT_EQ(Lines(help.out).size(), 24u);
+    EXPECT_EQ(help.out, helptexts::Prym);
 
     Prompted list = run({"/keys"}, {{"-More-", "a"}, {"ALTF3 106\r\n-More-", "a"}});
     EXPECT_EQ(list.screen, "\r\r");  // back to the start of each marker's line
@@ -606,11 +608,7 @@ TEST(PrymReportsTest, HelpAndVersion) {
   std::unique_ptr<e2e::Terminal> terminal = StartPrym({"/t:NO", "/?"});  // /? before any other switch
   Prompted help = Finish(*terminal);
   EXPECT_EQ(help.status, 0);
-  std::vector<std::string> lines = Lines(help.out);
-  ASSERT_EQ(lines.size(), 24u) << help.out;
-  EXPECT_EQ(lines[0].substr(0, 10), "Prym 0.03 ");
-  EXPECT_EQ(lines[5], "Syntax:    PRYM switches text");
-  EXPECT_EQ(lines[23], "  0 - normal exit;  1 - option error;  5 - Esc was pressed;  6 - Timeout");
+  EXPECT_EQ(help.out, helptexts::Prym);
   EXPECT_EQ(help.screen, "\x1b[H\x1b[2J");
 
   const std::vector<std::string> versions[] = {{"/VERSION"}, {"/version"}, {"/Version", "/?"}, {"/VERSION", "/t:NO"}};
@@ -707,7 +705,7 @@ TEST_F(PrymSetTest, AFullEnvironmentIsAnErrorAndTheOldDefinitionIsGone) {
   // Without KEY=OLD, 11 bytes are free: KEY=CTRLPGUP and its zero take 13.
   WriteFile(file_, Block(32, "PATH=/usr/bin:/bin\0KEY=OLD\0\0"s));
   Prompted result = PressKeys({"/set:KEY"}, {"\x1b[5;5~"}, Env());
-  EXPECT_EQ(result.out, "PRYM: Environment full\r\n" + HelpHint);
+  EXPECT_EQ(result.out, "PRYM: Environment full\r\n" + PrymHint);
   EXPECT_EQ(result.status, 1);
   std::string block = ReadFile(file_);
   EXPECT_EQ(block.size(), 32u);
@@ -732,7 +730,7 @@ TEST_F(PrymSetTest, AnUnusableFileIsAnEnvironmentError) {
   const bool devNullLockThere = fs::exists("/dev/null.lock");
   for (const auto& c : cases) {
     Prompted result = PressKeys({"/set:KEY"}, {"a"}, {"MASTERENV=" + c.file});
-    EXPECT_EQ(result.out, c.message + "\r\n" + HelpHint) << c.file;
+    EXPECT_EQ(result.out, c.message + "\r\n" + PrymHint) << c.file;
     EXPECT_EQ(result.status, 1) << c.file;
   }
   EXPECT_EQ(ReadFile(dir_ + "/odd"), std::string(20, '\0'));

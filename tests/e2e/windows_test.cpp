@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
-#include "tests/e2e/lapsereport.h"
+#include "tests/lapsereport.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ TEST_F(WindowsTest, LapseRunsTheCommandAsTypedLessTheOuterQuotesAndBlanks) {
   for (const auto& c : cases) {
     std::string batch = Batch("lapse.bat", {"@echo off", "lapse.exe" + c.typed});
     e2e::Result r = e2e::Run("/bin/sh", {"-c", InCmd(batch)});
-    e2e::ParsedReport report = e2e::Parse(r.out);
+    lapsereport::ParsedReport report = lapsereport::Parse(r.out);
     ASSERT_TRUE(report.found) << c.typed << ": " << r.out << r.err;
     EXPECT_EQ(report.command, c.command) << c.typed;
     EXPECT_EQ(report.before, c.output) << c.typed;

@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/sim/sim.h"
-#include "prym/keyboard.h"
 #include "prym/keynames.h"
 
 namespace {
@@ -123,48 +120,6 @@ TEST(FindKeyNameTest, FindsExactNamesOnly) {
   for (const char* name : {"UNDEF", "128", "Enter", "", "f1", "CTRLINS ", "F11", "A,B"}) {
     EXPECT_FALSE(FindKeyName(Text(name))) << name;
   }
-}
-
-class KeyboardTest : public ::testing::Test {
- protected:
-  void SetUp() override { sim::Reset(); }
-};
-
-TEST_F(KeyboardTest, ReadKeyPressSplitsCharactersFromExtendedKeys) {
-  sim::PushKey('a', 30);
-  sim::PushKey(0, 59);
-  sim::PushKey(0, 0);  // Ctrl+Break
-  EXPECT_TRUE(KeyAvailable());
-  EXPECT_TRUE(KeyAvailable());  // looking does not consume
-  KeyPress a = ReadKeyPress();
-  EXPECT_EQ(a.AsciiCode, 'a');
-  EXPECT_EQ(a.ScanCode, 0);
-  KeyPress f1 = ReadKeyPress();
-  EXPECT_EQ(f1.AsciiCode, 0);
-  EXPECT_EQ(f1.ScanCode, 59);
-  KeyPress ctrlBreak = ReadKeyPress();
-  EXPECT_EQ(ctrlBreak.AsciiCode, 3);
-  EXPECT_EQ(ctrlBreak.ScanCode, 0);
-  EXPECT_EQ(KeyNameOf(ctrlBreak.AsciiCode, ctrlBreak.ScanCode).View(), "CTRLC");
-  EXPECT_FALSE(KeyAvailable());
-}
-
-TEST_F(KeyboardTest, KeysCanComeUntilAnEndedInputIsEmpty) {
-  EXPECT_TRUE(KeysCanCome());
-  sim::SetKeyboardCanDeliver(false);
-  sim::PushKey('x');
-  EXPECT_TRUE(KeysCanCome());
-  ReadKeyPress();
-  EXPECT_FALSE(KeysCanCome());
-}
-
-TEST_F(KeyboardTest, ConsoleReadKeyGivesAnExtendedKeyAsTwoCharacters) {
-  sim::PushKey(0, 59);
-  sim::PushKey(0, 0);
-  sim::PushKey('z', 44);
-  std::string read;
-  while (console::KeyPressed()) read += std::to_string(console::ReadKey()) + " ";
-  EXPECT_EQ(read, "0 59 3 122 ");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/runtime.h"
 #include "platform/sim/sim.h"
 #include "prym/prompter.h"
+#include "tests/helptexts.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ constexpr uint16_t OwnPsp = 0x1000;
 constexpr uint16_t OwnEnv = 0x1100;
 constexpr uint16_t RootPsp = 0x0060;
 constexpr uint16_t RootEnv = 0x0080;
-
-const std::string HelpHint = "Use PRYM /? for a brief help screen.\r\n";
 
 class PrompterTest : public ::testing::Test {
  protected:
@@ -178,7 +177,7 @@ TEST_F(PrompterTest, AFailedSetIsReportedByItsCode) {
     LayMasterEnvironment(c.paragraphs, Strings);
     sim::PushKey(0, 132);  // Ctrl+PgUp
     EXPECT_EQ(RunPrym(c.args), 1) << c.message;
-    EXPECT_EQ(sim::HandleOutput(1), c.message + "\r\n" + HelpHint);
+    EXPECT_EQ(sim::HandleOutput(1), c.message + "\r\n" + helptexts::PrymHint);
     EXPECT_EQ(sim::PeekBytes(RootEnv, 0, c.strings.size()), c.strings) << c.message;
   }
 }

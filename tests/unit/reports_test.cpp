@@ -8,6 +8,7 @@
 #include "platform/core/textstream.h"
 #include "prym/reports.h"
 #include "tests/fixtures.h"
+#include "tests/helptexts.h"
 
 namespace {
 
@@ -27,37 +28,10 @@ class ReportsTest : public ::testing::Test {
   }
 };
 
-const char* const HelpText =
-    "PRYM.EXE  is  a symbolic implementation of the DOS CHOICE command  with  names\r\n"
-    "for all keys. It writes the key name to the standard output or sets it into an\r\n"
-    "environment variable. Keys above ASCII 127 are output as a number of 128..255.\r\n"
-    "\r\n"
-    "Syntax:    PRYM switches text\r\n"
-    "\r\n"
-    "Switches:\r\n"
-    "/codes     Display key code of pressed key.\r\n"
-    "/k:list    Specifies a comma delimited list of allowable key  names,  such  as\r\n"
-    "           /k:A,B,C,D,F1,ESC,CTRLC or /k:\"a,B,ESC\". The default is any key.\r\n"
-    "/keys      Show key names - writes the key names to the standard output.\r\n"
-    "/t:d,n     Default output is d after n seconds, such as /t:timeout,15\r\n"
-    "/s         Treat alphabetic keys as case sensitive. Would require /k:\"a,b,c\".\r\n"
-    "/set:e     Sets  environment variable e instead of writing the key name to the\r\n"
-    "           standard output.\r\n"
-    "text       Prompt string to display.  Use  quotes  to  allow  leading/trailing\r\n"
-    "           space.\r\n"
-    "/@row,col  The screen position to write the prompt\r\n"
-    "Colons  are optional in the switch parameters. Switch parameters are converted\r\n"
-    "to uppercase unless they are enclosed in double quotes.\r\n"
-    "\r\n"
-    "Errorlevels:\r\n"
-    "  0 - normal exit;  1 - option error;  5 - Esc was pressed;  6 - Timeout";
-
 TEST_F(ReportsTest, HelpClearsTheScreenAndWritesTwentyFourLines) {
   EXPECT_EQ(sim::Run(ShowHelp), 0);
   std::string out = sim::HandleOutput(1);
-  EXPECT_EQ(out, std::string(Banner) + "\r\n" + HelpText);
-  EXPECT_EQ(fixtures::Lines(out).size(), 24u);
-  EXPECT_EQ(out.substr(0, 10), "Prym 0.03 ");
+  EXPECT_EQ(out, helptexts::Prym);
   EXPECT_EQ(sim::ConsoleLog(), "<CLS>");
 }
 

@@ -22,7 +22,7 @@ std::string MovedThroughACopy(std::string bytes, size_t to, size_t from, size_t 
   return bytes;
 }
 
-TEST(DosRuntimeTest, MoveBytesKeepsOverlappingSourcesIntactBothWays) {
+TEST(CrtRoutinesTest, MoveBytesKeepsOverlappingSourcesIntactBothWays) {
   struct Move {
     size_t to, from, count;
   };
@@ -45,14 +45,14 @@ TEST(DosRuntimeTest, MoveBytesKeepsOverlappingSourcesIntactBothWays) {
   }
 }
 
-TEST(DosRuntimeTest, CopyAndFillWriteExactlyTheirBytes) {
+TEST(CrtRoutinesTest, CopyAndFillWriteExactlyTheirBytes) {
   std::string bytes = Digits();
   EXPECT_EQ(crt::CopyBytes(bytes.data() + 1, "abc", 3), bytes.data() + 1);
   EXPECT_EQ(crt::FillBytes(bytes.data() + 6, 0x1FF, 2), bytes.data() + 6);  // the value as a byte
   EXPECT_EQ(bytes, "0abc45\xFF\xFF" "89ABCDEFGHIJ");
 }
 
-TEST(DosRuntimeTest, CompareBytesOrdersAsUnsignedBytesAndStopsAtTheCount) {
+TEST(CrtRoutinesTest, CompareBytesOrdersAsUnsignedBytesAndStopsAtTheCount) {
   struct Comparison {
     std::string left, right;
     size_t count;
@@ -76,7 +76,7 @@ TEST(DosRuntimeTest, CompareBytesOrdersAsUnsignedBytesAndStopsAtTheCount) {
   }
 }
 
-TEST(DosRuntimeTest, FindByteFindsTheFirstWithinTheCountOnly) {
+TEST(CrtRoutinesTest, FindByteFindsTheFirstWithinTheCountOnly) {
   const std::string bytes("ab\xE1" "cb\r\n", 7);
   EXPECT_EQ(crt::FindByte(bytes.data(), 'b', bytes.size()), bytes.data() + 1);
   EXPECT_EQ(crt::FindByte(bytes.data(), 0xE1, bytes.size()), bytes.data() + 2);
@@ -87,7 +87,7 @@ TEST(DosRuntimeTest, FindByteFindsTheFirstWithinTheCountOnly) {
   EXPECT_EQ(crt::TextLength("COMSPEC=C:\\COMMAND.COM"), 22u);
 }
 
-TEST(DosRuntimeTest, UnsignedDivisionAtItsEdges) {
+TEST(CrtRoutinesTest, UnsignedDivisionAtItsEdges) {
   struct Division {
     uint64_t dividend, divisor;
   };
@@ -114,7 +114,7 @@ TEST(DosRuntimeTest, UnsignedDivisionAtItsEdges) {
   }
 }
 
-TEST(DosRuntimeTest, DivisionByZeroGivesAllOnesAndTheDividend) {
+TEST(CrtRoutinesTest, DivisionByZeroGivesAllOnesAndTheDividend) {
   const crt::UnsignedQuotient result = crt::DivideUnsigned(12345, 0);
   EXPECT_EQ(result.quotient, UINT64_MAX);
   EXPECT_EQ(result.remainder, 12345u);
@@ -123,7 +123,7 @@ TEST(DosRuntimeTest, DivisionByZeroGivesAllOnesAndTheDividend) {
   EXPECT_EQ(crt::RemainderSigned(-5, 0), -5);
 }
 
-TEST(DosRuntimeTest, SignedDivisionTruncatesTowardsZero) {
+TEST(CrtRoutinesTest, SignedDivisionTruncatesTowardsZero) {
   struct Division {
     int64_t dividend, divisor;
   };
@@ -143,7 +143,7 @@ TEST(DosRuntimeTest, SignedDivisionTruncatesTowardsZero) {
 
 // Operands of every pair of bit lengths, so that the 32-bit path and the
 // long division meet every shift.
-TEST(DosRuntimeTest, DivisionAgreesWithTheHostOverAllOperandLengths) {
+TEST(CrtRoutinesTest, DivisionAgreesWithTheHostOverAllOperandLengths) {
   std::mt19937_64 random(13);
   for (int dividendBits = 1; dividendBits <= 64; ++dividendBits) {
     for (int divisorBits = 1; divisorBits <= 64; ++divisorBits) {

@@ -16,7 +16,7 @@ struct Case {
 class SanitiseNameTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SanitiseNameTest, GivesTheName) {
-  BuildCharMap();
+  StartSanitiser();
   EXPECT_EQ(SanitiseName(GetParam().input).View(), GetParam().name) << "for " << GetParam().input;
 }
 
@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"\xff\x80+", "_\x80+"}));
 
 TEST(CharMapTest, ControlCharactersBecomeAmpersands) {
-  BuildCharMap();
+  StartSanitiser();
   for (int c = 0; c < 0x20; ++c) EXPECT_EQ(CharMap[c], '&') << c;
   EXPECT_EQ(CharMap[' '], ' ');
   EXPECT_EQ(CharMap['A'], 'A');
@@ -61,7 +61,7 @@ std::string DirectName(std::string line) {
 // vowels, other letters in both cases, blanks, digits, punctuation,
 // control characters and bytes above 127, some of them in long runs.
 TEST(SanitiseNameTest, GivesWhatTheStepsGiveOnAnyLine) {
-  BuildCharMap();
+  StartSanitiser();
   const std::string alphabet = "aeiouAEIOUbcdxyzBCDXYZ    0123456789.\\/:*?\t\x01\x80\xe1\xff-_~";
   std::mt19937 random(437);
   for (int n = 0; n < 40000; ++n) {
@@ -79,7 +79,7 @@ TEST(SanitiseNameTest, GivesWhatTheStepsGiveOnAnyLine) {
 // Longer lines whose name the first 64 positions do not decide alone: the
 // vowels ending the shortening, and the name's letters past position 64.
 TEST(SanitiseNameTest, GivesWhatTheStepsGiveWhereALongLinesStartDoesNotDecide) {
-  BuildCharMap();
+  StartSanitiser();
   const std::string lines[] = {
       std::string(100, 'a'),
       std::string(200, 'e') + "xyz",

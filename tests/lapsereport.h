@@ -1,29 +1,9 @@
 #pragma once
-// LAPSE's report as the tests read it back, and its help screen.
+// LAPSE's report as the tests read it back.
 #include <regex>
 #include <string>
 
-namespace e2e {
-
-// What follows the banner line of the help screen.
-inline const std::string LapseHelpLines =
-    "\r\n"
-    "LAPSE times batch or program execution time. It executes the command line with\r\n"
-    "a copy of the command processor. Timing begins when the command processor has\r\n"
-    "been loaded (the load time of the executed process is included in the time).\r\n"
-    "To time a directory listing do:\r\n"
-    "      LAPSE DIR\r\n"
-    "To send the output of LAPSE and the directory listing to a file do:\r\n"
-    "      LAPSE DIR >FILE\r\n"
-    "To keep I/O redirection of LAPSE separate from the executed process, just\r\n"
-    "enclose the command in double quotes. LAPSE`s output will go to the console\r\n"
-    "and the command`s output will go to the specified file:\r\n"
-    "      LAPSE \"DIR >FILE\"\r\n"
-    "Or, to send LAPSE`s output to one file and a command with re-directable output\r\n"
-    "to another file:\r\n"
-    "      LAPSE \"DIR >FILE1\" >FILE2\r\n"
-    "Which is the same as:\r\n"
-    "      LAPSE >FILE2 \"DIR >FILE1\"\r\n";
+namespace lapsereport {
 
 struct ParsedReport {
   bool found = false;
@@ -58,4 +38,4 @@ inline ParsedReport Parse(const std::string& out) {
   return r;
 }
 
-}  // namespace e2e
+}  // namespace lapsereport
