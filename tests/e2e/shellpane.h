@@ -21,9 +21,11 @@ class ShellPane {
     if (folder_.Path().empty()) return false;
     // A sanitizer's run-time leaves SIGSEGV, SIGBUS and SIGFPE to the
     // program, as they are without one; no core files from the signals
-    // that dump one.
+    // that dump one. The user's own shell, which tmux starts the pane with,
+    // gives way to bash by exec, so that the pane's process is the shell
+    // whose child is the program.
     Result started = Tmux("new-session -d -x 80 -y 25 -c '" + folder_.Path() +
-                          "' 'env PS1=\"ready$ \" ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 "
+                          "' 'exec env PS1=\"ready$ \" ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 "
                           "bash --norc --noprofile --noediting -i'");
     if (started.status != 0) return false;
     tty_ = Pane("pane_tty");
