@@ -13,8 +13,8 @@
 // PSPs, MCBs and blocks reads as zero and ignores writes.
 //
 // Implemented for each backend in:
-//   POSIX:     platform/posix/memory.cpp
-//   Windows:   platform/windows/memory.cpp
+//   POSIX:     platform/hosted/memory.cpp
+//   Windows:   platform/hosted/memory.cpp
 //   DOS:       platform/dos/memory.cpp
 //   simulated: platform/sim/memory.cpp
 #include <cstdint>

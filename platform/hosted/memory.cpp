@@ -1,6 +1,6 @@
-// Real-mode memory on POSIX as on every real host: the program prefixes and
-// environment blocks of the hosts' memory image, the master environment in
-// its file.
+// Real-mode memory on both real hosts, POSIX and Windows alike: the program
+// prefixes and environment blocks of the hosts' memory image, the master
+// environment in its file.
 #include "platform/memory.h"
 
 #include "platform/hosted/masterfile.h"
