@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/core/commandtail.h"
 #include "platform/core/runtime.h"
+#include "platform/core/textconventions.h"
 #include "platform/core/textstream.h"
 #include "platform/dosservices.h"
 #include "platform/memory.h"
@@ -243,7 +244,10 @@ uint8_t WaitForKey(const Text& prompt, Text& keyName) {
       if (settings.TimeoutSeconds == 0 && !KeysCanCome()) {
         if (prompt.Empty()) PopCursor();
         // A read that failed, told on the standard error: in $(...) it
-        // can be no key's name.
+        // can be no key's name. The prompt's line ends first, so that
+        // where the prompt went to the standard error too the message
+        // stands on a line of its own.
+        if (!prompt.Empty()) Screen.WriteLine();
         Output.BindToHandle(2, OutputBuffer);
         Output.WriteLine("PRYM: No key can be read: the keyboard input has ended.");
         Halt(uint8_t(IoFailure::Read));
@@ -269,8 +273,20 @@ uint8_t WaitForKey(const Text& prompt, Text& keyName) {
   }
 }
 
+// Ends the prompt's line. DOS text has an empty line on the standard
+// output before the name; the host's own text ends the line where the
+// prompt went, on the console, so that $(prym ...) gets the name alone.
+void EndPromptLine(const Text& prompt) {
+  if (prompt.Empty()) return;
+  if (Conventions().unixLines) {
+    Screen.WriteLine();
+  } else {
+    Output.WriteLine();
+  }
+}
+
 void ReportKey(const Text& prompt, const Text& keyName) {
-  if (!prompt.Empty()) Output.WriteLine();
+  EndPromptLine(prompt);
   if (settings.EnvVarName.Empty()) {
     Output.WriteLine(keyName);
     return;

@@ -151,7 +151,8 @@ TEST(PrymKeysTest, NamesOneKeyOfEveryFamily) {
 
 // A terminal of a UTF-8 locale shows a prompt as the DOS screen showed it:
 // one typed in UTF-8 as typed, code page 437 bytes as their characters.
-// DOSBATCH_TEXT=unix changes the standard output's line ends only.
+// The host's text ends the standard output's lines with LF, and the
+// prompt's line on the terminal, where the prompt is.
 TEST(PrymKeysTest, APromptShowsAsTypedAndUnixTextEndsTheLinesWithLf) {
   const struct {
     const char* name;
@@ -161,8 +162,9 @@ TEST(PrymKeysTest, APromptShowsAsTypedAndUnixTextEndsTheLinesWithLf) {
       {"UTF-8 prompt", {"LC_ALL=C.UTF-8"}, "Gr\xc3\xbc\xc3\x9f" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ", "\r\nY\r\n"},
       {"code page 437 prompt", {"LC_ALL=C.UTF-8"}, "Gr\x81\xe1" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ", "\r\nY\r\n"},
       {"bytes without a UTF-8 locale", {"LC_ALL=C"}, "Gr\x81\xe1" "e? ", "Gr\x81\xe1" "e? ", "\r\nY\r\n"},
-      {"the host's text, the default", {"LC_ALL=C.UTF-8", "DOSBATCH_TEXT="}, "Gr\xc3\xbc\xc3\x9f" "e? ", "Gr\xc3\xbc\xc3\x9f" "e? ",
-       "\nY\n"},
+      // The screen's CR LF, whose LF the terminal turns into CR LF.
+      {"the host's text, the default", {"LC_ALL=C.UTF-8", "DOSBATCH_TEXT="}, "Gr\xc3\xbc\xc3\x9f" "e? ",
+       "Gr\xc3\xbc\xc3\x9f" "e? \r\r\n", "Y\n"},
   };
   for (const auto& c : cases) {
     Prompted result = PressKeys({"/k:Y,N", c.prompt}, {"y"}, c.env);
@@ -319,6 +321,32 @@ TEST(PrymKeysTest, TheTypicalRunAcceptsOnlyTheListedKeysAfterItsPrompt) {
   EXPECT_EQ(result.screen, "Continue? ");
   EXPECT_EQ(result.out, "\r\nY\r\n");
   EXPECT_EQ(result.status, 0);
+}
+
+// In the host's text $(...) takes exactly the key's name, or the default's
+// after the timeout, and the prompt's line ends on the terminal.
+TEST(PrymKeysTest, AShellsCommandSubstitutionGetsTheNameAlone) {
+  const struct {
+    const char* what;
+    std::string key;  // none: the timeout
+    std::string shown;
+  } cases[] = {{"y", "xy", "[Y] 0"}, {"the timeout", "", "[N] 6"}};
+  for (const auto& c : cases) {
+    e2e::Terminal::Options options;
+    options.unset = {"DOSBATCH_TEXT"};
+    e2e::Terminal terminal(
+        "/bin/sh", {"-c", "k=$(" + Prym + " /k:Y,N /t:N,1 \"Continue? \"); rc=$?; [ \"$k\" = Y ] && echo yes; "
+                          "printf '[%s] %s\\n' \"$k\" $rc"},
+        options);
+    if (!c.key.empty()) {
+      ASSERT_TRUE(terminal.WaitForKeyMode()) << c.what;
+      terminal.Send(c.key);
+    }
+    EXPECT_EQ(terminal.Wait(), 0) << c.what;
+    std::string screen = terminal.Screen();  // without the CRs, which the terminal adds to line feeds
+    screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
+    EXPECT_EQ(screen, "Continue? \n" + std::string(c.key.empty() ? "" : "yes\n") + c.shown + "\n") << c.what;
+  }
 }
 
 TEST(PrymKeysTest, AListAcceptsItsKeysAndIgnoresTheRest) {
@@ -801,22 +829,27 @@ TEST(PrymWithoutTerminalTest, TheStandardInputStandsInForTheKeyboard) {
     std::string out;
     std::string err;
     int status;
+    bool hostText = false;  // else DOS text
   } cases[] = {
       {"a key", {}, "y", "Y\r\n", "", 0},
       {"F1", {}, F1 + "abc", "F1\r\n", "", 0},
       {"the prompt goes to the standard error", {"Go"}, "a", "\r\nA\r\n", "Go", 0},
+      {"the host's text ends the prompt's line there", {"Go"}, "a", "A\n", "Go\n", 0, true},
       // A read that failed: nothing on the standard output, which $(...)
       // would take for a key's name.
       {"an ended input", {}, "", "", "PRYM: No key can be read: the keyboard input has ended.\r\n", 100},
       {"an input that ends before a listed key", {"/k:A"}, "bc", "",
        "PRYM: No key can be read: the keyboard input has ended.\r\n", 100},
-      {"an ended input after a prompt", {"Go"}, "", "", "GoPRYM: No key can be read: the keyboard input has ended.\r\n",
+      {"an ended input after a prompt", {"Go"}, "", "", "Go\r\nPRYM: No key can be read: the keyboard input has ended.\r\n",
        100},
+      {"an ended input after a prompt, in the host's text", {"Go"}, "", "",
+       "Go\nPRYM: No key can be read: the keyboard input has ended.\n", 100, true},
       {"an ended input with a timeout waits for it", {"/t:T,1"}, "", "T\r\n", "", 6},
   };
   for (const auto& c : cases) {
     e2e::RunOptions options;
     options.input = c.input;
+    if (c.hostText) options.unset = {"DOSBATCH_TEXT"};
     e2e::Result result = e2e::Run(Prym, c.args, options);
     EXPECT_EQ(result.out, c.out) << c.what;
     EXPECT_EQ(result.err, c.err) << c.what;

@@ -144,6 +144,40 @@ TEST_F(PrompterTest, AnEndedKeyboardEndsTheWaitWithTheCursorBack) {
   EXPECT_EQ(CursorStackTop(), 0);
 }
 
+// DOS text puts an empty line before the name on the standard output; the
+// host's own text ends the prompt's line where the prompt is, on the
+// console. A keyboard that has ended gets its message a line of its own.
+TEST_F(PrompterTest, ThePromptsLineEndsWhereTheTextConventionsSay) {
+  TextConventions hostText;
+  hostText.unixLines = true;
+  hostText.consoleIsScreen = false;
+  const std::string ended = "PRYM: No key can be read: the keyboard input has ended.";
+  const struct {
+    const char* what;
+    TextConventions text;
+    bool keyComes;
+    std::string console, out, err;
+  } cases[] = {
+      {"DOS text", {}, true, "Go", "\r\nA\r\n", ""},
+      {"the host's text", hostText, true, "Go\n", "A\n", ""},
+      {"DOS text, an ended keyboard", {}, false, "Go\r\n", "", ended + "\r\n"},
+      {"the host's text, an ended keyboard", hostText, false, "Go\n", "", ended + "\n"},
+  };
+  for (const auto& c : cases) {
+    Reset();
+    sim::SetTextConventions(c.text);
+    if (c.keyComes) {
+      sim::PushKey('a');
+    } else {
+      sim::SetKeyboardCanDeliver(false);
+    }
+    EXPECT_EQ(RunPrym({"Go"}), c.keyComes ? 0 : 100) << c.what;
+    EXPECT_EQ(sim::ConsoleLog(), c.console) << c.what;
+    EXPECT_EQ(sim::HandleOutput(1), c.out) << c.what;
+    EXPECT_EQ(sim::HandleOutput(2), c.err) << c.what;
+  }
+}
+
 TEST_F(PrompterTest, CtrlBreakIsReadAsCtrlC) {
   sim::PushKey(0, 0);
   EXPECT_EQ(RunPrym({"/codes"}), 0);
