@@ -177,7 +177,8 @@ TEST(PrymKeysTest, APromptShowsAsTypedAndUnixTextEndsTheLinesWithLf) {
 }
 
 // Keys as tmux types them into a pane of its own, byte for byte: PRYM
-// /codes names each, and the shell's read after it finds nothing left over.
+// /codes names each, in the host's text of the pane's clean environment,
+// and the shell's read after it finds nothing left over.
 class PrymInTmuxTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -193,7 +194,7 @@ class PrymInTmuxTest : public ::testing::Test {
   }
 
   e2e::Result Tmux(const std::string& command) {
-    return e2e::Run("/bin/sh", {"-c", "tmux -S '" + dir_ + "/socket' " + command});
+    return e2e::Run("/bin/sh", {"-c", e2e::TmuxCommand(dir_ + "/socket", dir_) + " " + command});
   }
 
   struct Seen {
@@ -232,12 +233,12 @@ TEST_F(PrymInTmuxTest, RxvtsAltSequencesAndXtermsExtendedKeysLeaveNothingBehind)
     const char* hex;
     std::string out;
   } cases[] = {
-      {"Alt+F1 (rxvt)", "1b 1b 5b 31 31 7e", "0 104\r\nALTF1\r\n"},
-      {"Alt+Up (rxvt), which no row names", "1b 1b 5b 41", "0 152\r\nUNDEF\r\n"},
-      {"Ctrl+a (modifyOtherKeys)", "1b 5b 32 37 3b 35 3b 39 37 7e", "1\r\nCTRLA\r\n"},
-      {"Ctrl+a (CSI u)", "1b 5b 39 37 3b 35 75", "1\r\nCTRLA\r\n"},
-      {"Alt+a (CSI u)", "1b 5b 39 37 3b 33 75", "0 30\r\nALTA\r\n"},
-      {"Shift+Tab (modifyOtherKeys)", "1b 5b 32 37 3b 32 3b 39 7e", "0 15\r\nSHFTTAB\r\n"},
+      {"Alt+F1 (rxvt)", "1b 1b 5b 31 31 7e", "0 104\nALTF1\n"},
+      {"Alt+Up (rxvt), which no row names", "1b 1b 5b 41", "0 152\nUNDEF\n"},
+      {"Ctrl+a (modifyOtherKeys)", "1b 5b 32 37 3b 35 3b 39 37 7e", "1\nCTRLA\n"},
+      {"Ctrl+a (CSI u)", "1b 5b 39 37 3b 35 75", "1\nCTRLA\n"},
+      {"Alt+a (CSI u)", "1b 5b 39 37 3b 33 75", "0 30\nALTA\n"},
+      {"Shift+Tab (modifyOtherKeys)", "1b 5b 32 37 3b 32 3b 39 7e", "0 15\nSHFTTAB\n"},
   };
   for (const auto& c : cases) {
     Seen seen = Press(c.hex);
@@ -246,7 +247,7 @@ TEST_F(PrymInTmuxTest, RxvtsAltSequencesAndXtermsExtendedKeysLeaveNothingBehind)
   }
   // What does follow the key stays for the read.
   Seen seen = Press("1b 1b 5b 31 31 7e 78");
-  EXPECT_EQ(seen.out, "0 104\r\nALTF1\r\nstatus 0\n");
+  EXPECT_EQ(seen.out, "0 104\nALTF1\nstatus 0\n");
   EXPECT_EQ(seen.rest, "78");
 }
 

@@ -11,6 +11,19 @@
 
 namespace e2e {
 
+// The command that runs tmux on a socket of its own alike whoever runs the
+// tests: no configuration file, and a stated environment, which the server
+// and its panes inherit: the tests' PATH, which found tmux and bash; HOME
+// the given folder, so that no history or file of the user's is touched;
+// SHELL=/bin/sh, the shell tmux starts each pane's command with, which a
+// user's csh, fish or /bin/false would be otherwise. Nothing else of the
+// tests' environment reaches the panes, DOSBATCH_TEXT among it.
+inline std::string TmuxCommand(const std::string& socket, const std::string& home) {
+  const char* path = std::getenv("PATH");
+  return "env -i PATH='" + std::string(path != nullptr ? path : "/usr/bin:/bin") + "' HOME='" + home +
+         "' TERM=xterm SHELL=/bin/sh tmux -f /dev/null -S '" + socket + "'";
+}
+
 class ShellPane {
  public:
   static bool Available() { return Run("/bin/sh", {"-c", "command -v tmux && command -v bash"}).status == 0; }
@@ -21,7 +34,7 @@ class ShellPane {
     if (folder_.Path().empty()) return false;
     // A sanitizer's run-time leaves SIGSEGV, SIGBUS and SIGFPE to the
     // program, as they are without one; no core files from the signals
-    // that dump one. The user's own shell, which tmux starts the pane with,
+    // that dump one. The /bin/sh that tmux starts the pane's command with
     // gives way to bash by exec, so that the pane's process is the shell
     // whose child is the program.
     Result started = Tmux("new-session -d -x 80 -y 25 -c '" + folder_.Path() +
@@ -69,7 +82,7 @@ class ShellPane {
 
  private:
   Result Tmux(const std::string& command) {
-    return Run("/bin/sh", {"-c", "tmux -S '" + folder_.Path() + "/socket' " + command});
+    return Run("/bin/sh", {"-c", TmuxCommand(folder_.Path() + "/socket", folder_.Path()) + " " + command});
   }
   std::string Pane(const std::string& format) {
     std::string value = Tmux("display -p '#{" + format + "}'").out;
