@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -279,19 +280,25 @@ TEST_F(PrymInAShellTest, AStopGivesTheTerminalBackAndFgTakesItAgain) {
   EXPECT_EQ(shell_.Stty(), shell_.FoundModes());
 }
 
-// The timeout still counts from the start: a stop longer than it makes the
-// default the answer once PRYM goes on. The timeout leaves the stop ample
-// time to come first, however slowly the shell starts PRYM.
+// The timeout still counts from the start: a stop that lasts past it makes
+// the default the answer as soon as PRYM goes on, not a timeout later. PRYM
+// took its start before it entered key mode, so its deadline, a whole
+// second, lies at most 8.5 s after key mode was seen; the stop lasts to 9 s
+// after it. T must show within 4 s of fg, half the timeout: far more than
+// a loaded machine takes to resume PRYM and show its answer, and 4 s
+// less than a PRYM that counted the timeout again from fg would take.
 TEST_F(PrymInAShellTest, TheTimeoutCountsFromTheStartAcrossAStop) {
-  const auto typed = std::chrono::steady_clock::now();
   shell_.Type(Prym + " /t:T,8 Key?; echo \"rc=$?\"");
   ASSERT_TRUE(shell_.WaitFor([&] { return shell_.InKeyMode(); }));
+  const auto keyMode = Clock::now();
   kill(shell_.ChildPid(), SIGTSTP);
   ASSERT_TRUE(shell_.Shows("Stopped"));
   EXPECT_EQ(shell_.Stty(), shell_.FoundModes());
-  std::this_thread::sleep_until(typed + std::chrono::seconds(9));  // the stop lasts past the timeout
+  std::this_thread::sleep_until(keyMode + std::chrono::seconds(9));
+  const auto resumed = Clock::now();
   shell_.Type("fg");
   EXPECT_TRUE(shell_.Shows("\nT\nready$")) << shell_.Screen();
+  EXPECT_LT(Clock::now() - resumed, std::chrono::seconds(4));
   EXPECT_EQ(shell_.Stty(), shell_.FoundModes());
 }
 
