@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -30,6 +31,14 @@ int StatusOf(int raw) {
   if (WIFEXITED(raw)) return WEXITSTATUS(raw);
   if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
   return -1;
+}
+
+// No core file from a program that a test ends by a signal that dumps one
+// (SIGQUIT, SIGABRT ...), wherever the limit allows them: it would land in
+// the test's folder. What the program starts inherits the limit.
+void WithoutCoreFiles() {
+  rlimit none{0, 0};
+  setrlimit(RLIMIT_CORE, &none);
 }
 
 void ApplyEnvironment(const std::vector<std::string>& env, const std::vector<std::string>& unset) {
@@ -156,6 +165,7 @@ Result Run(const std::string& program, const std::vector<std::string>& args, con
   pid_t pid = fork();
   if (pid == 0) {
     signal(SIGPIPE, SIG_DFL);  // as a shell starts a program, whatever the tests ignore
+    WithoutCoreFiles();
     if (options.noTerminal) setsid();
     if (options.closeInput) {
       close(0);
@@ -266,6 +276,7 @@ Terminal::Terminal(const std::string& program, const std::vector<std::string>& a
     // As a shell starts a program: with the signals it may have ignored here
     // (the pipe runner ignores SIGPIPE) back at their defaults.
     for (int ending : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) signal(ending, SIG_DFL);
+    WithoutCoreFiles();
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
     dup2(slave_, 0);

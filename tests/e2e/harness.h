@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built programs as a user does: through pipes and files, or inside
-// a pseudo-terminal that is the program's controlling terminal.
+// a pseudo-terminal that is the program's controlling terminal; none of them,
+// nor what they start, leaves a core file.
 //
 // Every program runs with DOSBATCH_TEXT=dos, the DOS text that the Windows
 // and DOS programs always write, so that one fixture of DOS bytes holds on

@@ -33,17 +33,17 @@ class ShellPane {
   bool Start() {
     if (folder_.Path().empty()) return false;
     // A sanitizer's run-time leaves SIGSEGV, SIGBUS and SIGFPE to the
-    // program, as they are without one; no core files from the signals
-    // that dump one. The /bin/sh that tmux starts the pane's command with
-    // gives way to bash by exec, so that the pane's process is the shell
-    // whose child is the program.
+    // program, as they are without one; the core limit of Run's children,
+    // which tmux and its panes inherit, leaves no core files. The /bin/sh
+    // that tmux starts the pane's command with gives way to bash by exec,
+    // so that the pane's process is the shell whose child is the program.
     Result started = Tmux("new-session -d -x 80 -y 25 -c '" + folder_.Path() +
                           "' 'exec env PS1=\"ready$ \" ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 "
                           "bash --norc --noprofile --noediting -i'");
     if (started.status != 0) return false;
     tty_ = Pane("pane_tty");
     if (!Shows("ready$")) return false;  // the pane's lines without their trailing blanks
-    Type("ulimit -c 0; stty -g >found");
+    Type("stty -g >found");
     if (!WaitFor([&] { return !fixtures::ReadFile(folder_.Path() + "/found").empty(); })) return false;
     found_ = Stty();
     return true;
