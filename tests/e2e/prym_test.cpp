@@ -429,25 +429,41 @@ TEST(PrymTimeoutTest, ReportsTheDefaultWithExitCodeSixAfterTheSeconds) {
       {"a quoted default with /s keeps its case", {"/s", "/t:\"No,1\""}, "", "No\r\n"},
       {"a default outside the list, after a prompt", {"/k:Y,N", "/t:X,1", "Go"}, "q", "\r\nX\r\n"},
   };
-  // All at once, so that the file's run takes one timeout, not four.
-  auto start = Clock::now();
+  // All at once, so that the file's run takes one timeout, not five; each
+  // timed from its own start to its own end.
   std::vector<std::unique_ptr<e2e::Terminal>> terminals;
-  for (const auto& c : cases) terminals.push_back(StartPrym(c.args));
+  std::vector<Clock::time_point> starts;
+  for (const auto& c : cases) {
+    starts.push_back(Clock::now());
+    terminals.push_back(StartPrym(c.args));
+  }
   for (size_t i = 0; i < std::size(cases); ++i) {
     if (!cases[i].ignoredKey.empty()) {
       ASSERT_TRUE(terminals[i]->WaitForKeyMode());
       terminals[i]->Send(cases[i].ignoredKey);
     }
   }
+  std::vector<double> seconds(std::size(cases), -1);
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    bool allEnded = true;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      if (seconds[i] >= 0) continue;
+      if (terminals[i]->Wait(0) >= 0) {
+        seconds[i] = std::chrono::duration<double>(Clock::now() - starts[i]).count();
+      } else {
+        allEnded = false;
+      }
+    }
+    return allEnded;
+  }));
   for (size_t i = 0; i < std::size(cases); ++i) {
     Prompted result = Finish(*terminals[i]);
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_EQ(result.out, cases[i].out) << cases[i].what;
     EXPECT_EQ(result.status, 6) << cases[i].what;
     // The deadline is a whole second: one second, give or take half of one,
-    // and up to two seconds more for starting five programs on a loaded machine.
-    EXPECT_GT(seconds, 0.4) << cases[i].what;
-    EXPECT_LT(seconds, 3.5) << cases[i].what;
+    // and up to two seconds more for starting the program on a loaded machine.
+    EXPECT_GT(seconds[i], 0.4) << cases[i].what;
+    EXPECT_LT(seconds[i], 3.5) << cases[i].what;
   }
 }
 
