@@ -95,13 +95,22 @@ bool EnterKeyMode() {
   mode.c_iflag &= ~tcflag_t(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
+  // Key mode is the program's before the terminal is in it: a stop that
+  // comes while it is set gives the terminal back, and going on takes
+  // key mode again.
+  const termios before = keyMode;
+  const bool wasInKeyMode = inKeyMode;
+  keyMode = mode;
+  inKeyMode = true;
   int done;
   do {
     done = ::tcsetattr(fd, TCSANOW, &mode);  // a stop may interrupt it (SIGTTOU in the background)
   } while (done != 0 && errno == EINTR);
-  if (done != 0) return false;
-  keyMode = mode;
-  inKeyMode = true;
+  if (done != 0) {
+    keyMode = before;
+    inKeyMode = wasInKeyMode;
+    return false;
+  }
   return true;
 }
 
