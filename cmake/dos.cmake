@@ -26,8 +26,8 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 #   valid address, not a trap.
 # -DDOS_REAL_MODE: for what the platform layer knows of a real-mode program
 #   when it is built (DOS's text, stream buffers that fit the 64 KB segment,
-#   a keyboard that always delivers, no host options, shell words or
-#   signals), so that the code for the rest drops out.
+#   a keyboard that always delivers, no host options or signals), so that
+#   the code for the rest drops out.
 # -flto: the program is compiled whole at its link (below), so that the
 #   layers' small calls are inlined and what no path reaches is dropped
 #   (NOREP a third smaller than compiled a file at a time).

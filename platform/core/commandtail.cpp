@@ -11,9 +11,7 @@ Text tail;
 bool built = false;
 bool overflowed = false;
 int capacity = 127;
-#ifndef DOS_REAL_MODE
 bool shellWords = false;
-#endif
 
 }  // namespace
 
@@ -41,17 +39,12 @@ bool CommandTailOverflowed() {
   return overflowed;
 }
 
-#ifndef DOS_REAL_MODE
 void TakeArgumentsAsShellWords() { shellWords = true; }
 
 bool ArgumentsAreShellWords() { return shellWords; }
-#endif
 
 void ForgetCommandTail() {
   tail.Clear();
-  built = overflowed = false;
-#ifndef DOS_REAL_MODE
-  shellWords = false;
-#endif
+  built = overflowed = shellWords = false;
   capacity = 127;
 }

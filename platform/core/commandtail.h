@@ -26,13 +26,11 @@ bool CommandTailOverflowed();
 // that $, `, \, globs and ; stay literal. One argument stays a command line,
 // which the shell parses: in double quotes where it is empty or holds a
 // blank and no double quote, as DOS would have had it, but with no switch
-// of its own.
-#ifdef DOS_REAL_MODE
-inline void TakeArgumentsAsShellWords() {}  // DOS passes the command line as typed
-#else
+// of its own. DOS passes the command line as typed: there the call changes
+// nothing. ArgumentsAreShellWords tells the backend that builds the tail
+// whether the program asked for it.
 void TakeArgumentsAsShellWords();
 bool ArgumentsAreShellWords();
-#endif
 
 // StartProgram's: the next call of CommandTail builds the tail anew.
 void ForgetCommandTail();
