@@ -1,10 +1,12 @@
 # The 64 KB segment of a DOS program as its link has laid it out, in one
 # line: the image (the .COM file, from 100h), .bss after it, the stack after
-# .bss, and the bytes left free below FFF0h, the top of the stack's reach.
+# .bss as the program sets it (its DOS_STACK), and the bytes left free below
+# FFF0h, the top of the stack's reach. The link rounds the stack's top up to
+# a paragraph: those few bytes are neither stack nor free.
 #   cmake -DELF=PRYM.COM.elf -DNM=nm -P dosbudget.cmake
 cmake_policy(VERSION 3.20)
 execute_process(COMMAND ${NM} ${ELF} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
-foreach(symbol __image_end __bss_end __stack_top)
+foreach(symbol __image_end __bss_end __stack_size __stack_top)
   if(NOT symbols MATCHES "([0-9a-fA-F]+) [A-Za-z] ${symbol}\n")
     message(FATAL_ERROR "${ELF} has no ${symbol}")
   endif()
@@ -12,7 +14,6 @@ foreach(symbol __image_end __bss_end __stack_top)
 endforeach()
 math(EXPR image "${__image_end} - 0x100")
 math(EXPR bss "${__bss_end} - ${__image_end}")
-math(EXPR stack "${__stack_top} - ${__bss_end}")
 math(EXPR free "0xFFF0 - ${__stack_top}")
 
 # Each number right-aligned in 6 places, so that the links' lines make a table.
@@ -34,6 +35,6 @@ while(length LESS 12)
 endwhile()
 append_column(line "image" ${image})
 append_column(line ".bss" ${bss})
-append_column(line "stack" ${stack})
+append_column(line "stack" ${__stack_size})
 append_column(line "free below FFF0h" ${free})
 message("${line} bytes")
