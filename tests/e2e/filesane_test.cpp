@@ -84,8 +84,6 @@ TEST(FilesaneTest, WriteErrorIsNeverSuccess) {
 
 namespace {
 
-// The program ends itself through its exit chain, with the status a shell
-// gives a program killed by the signal.
 // By the same signal, as the parent sees it, once the exit chain has run.
 TEST(FilesaneTest, SignalsEndItByTheSameSignal) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {

@@ -412,7 +412,7 @@ TEST(LapseTest, ACommandTooLongForTheCommandLineIsNeverRun) {
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(std::filesystem::exists(marker));
   }
-  // The quotes a word needs count: 251 characters as given, 253 as run.
+  // The quotes a word needs count: 252 characters as given, 254 as run.
   if (!InCmd()) {
     e2e::Result r = Lapse({"touch", "ran", "$" + std::string(241, 'c')}, options);
     EXPECT_EQ(r.err, "Command line too long: nothing run");
