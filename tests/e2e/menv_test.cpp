@@ -273,19 +273,22 @@ TEST_F(MenvTest, ShellAssignmentsSurviveEvalWithHostileValues) {
 }
 
 TEST_F(MenvTest, ShellTextLeavesOutNamesTheShellCannotTake) {
-  WriteFile(file_, Block(128, "1BAD=x\0A-B=y\0JUNK\0path=ok\0_U2=line\nfeed\0\xe9=z\0\0"s));
+  WriteFile(file_, Block(128, "1BAD=x\0A-B=y\0JUNK\0answer=ok\0_U2=line\nfeed\0\xe9=z\0\0"s));
   e2e::Result r = Menv({"/SH"});
-  EXPECT_EQ(r.out, "path='ok'\n_U2='line\nfeed'\n");
+  EXPECT_EQ(r.out, "answer='ok'\n_U2='line\nfeed'\n");
   EXPECT_EQ(r.status, 0);
 }
 
 // Names a shell keeps for itself: read-only in bash (an eval under set -e
-// would end the script), set by the shell, or read to run the script.
+// would end the script), set by the shell, or read to run the script (bash
+// would glob nothing, time its reads out, find ~ elsewhere ...).
 TEST_F(MenvTest, ShellTextLeavesOutTheShellsOwnNames) {
-  WriteFile(file_, Block(256, "UID=5\0EUID=5\0PPID=1\0BASHPID=2\0BASHOPTS=x\0SHELLOPTS=x\0IFS=x\0PATH=C:\\DOS\0"
-                              "RANDOM=4\0OPTIND=9\0PS4=x\0KEY=Y\0UIDS=kept\0\0"s));
+  WriteFile(file_, Block(512, "UID=5\0EUID=5\0PPID=1\0BASHPID=2\0BASHOPTS=x\0SHELLOPTS=x\0IFS=x\0PATH=C:\\DOS\0"
+                              "RANDOM=4\0OPTIND=9\0PS4=x\0KEY=Y\0UIDS=kept\0GLOBIGNORE=*\0TMOUT=1\0HOME=C:\\\0"
+                              "FPATH=C:\\\0PROMPT_COMMAND=exit 3\0PROMPT=$P$G\0LC_ALL=C\0_=x\0path=C:\\DOS\0"
+                              "TEMP=C:\\TEMP\0\0"s));
   e2e::Result r = Menv({"/sh"});
-  EXPECT_EQ(r.out, "KEY='Y'\nUIDS='kept'\n");
+  EXPECT_EQ(r.out, "KEY='Y'\nUIDS='kept'\nTEMP='C:\\TEMP'\n");
   e2e::RunOptions options;
   options.env = {"MASTERENV=" + file_, "MENV=" + e2e::Program("menv")};
   for (const char* shell : {"/bin/sh", "/bin/bash"}) {
