@@ -135,6 +135,7 @@ int Spawn(const char* program, char* const* argv, ChildSignals& signals, int ter
   if (got == sizeof error) {
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
+    if (terminal >= 0) GiveForeground(terminal, ::getpgrp());  // for the message that follows
     return error;
   }
   return 0;

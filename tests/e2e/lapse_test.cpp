@@ -601,6 +601,22 @@ TEST(LapseTest, AScriptAroundLapseEndsOnTheTerminalsInterrupt) {
   }
 }
 
+// A command processor that cannot start leaves the terminal to LAPSE for
+// its message: with tostop a write from outside the foreground would stop
+// LAPSE instead.
+TEST(LapseTest, ACommandProcessorThatCannotStartGivesTheTerminalBack) {
+  if (!e2e::ShellPane::Available()) GTEST_SKIP() << "no tmux or bash";
+  TempDir dir;
+  std::string junk = dir / "junk";
+  std::ofstream(junk) << std::string(64, '\x01');
+  chmod(junk.c_str(), 0755);
+  e2e::ShellPane shell;
+  ASSERT_TRUE(shell.Start()) << shell.Screen();
+  shell.Type("stty tostop; COMSPEC=" + junk + " " + e2e::Program("lapse") + " echo never; echo \"rc=$?\"");
+  EXPECT_TRUE(shell.Shows("Bad formatrc=0")) << shell.Screen();
+  EXPECT_EQ(shell.Screen().find("Stopped"), std::string::npos) << shell.Screen();
+}
+
 // Whether the process ignores the signal, as /proc tells.
 bool Ignores(int pid, int signal) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
