@@ -23,7 +23,8 @@ bool CommandTailOverflowed();
 // arguments, two or more become words that the host's shell reads as
 // exactly those words: each is put in single quotes where it holds anything
 // but letters, digits and _@%+=:,./- (a single quote in it as '\''), so
-// that $, `, \, globs and ; stay literal. One argument stays a command line,
+// that $, `, \, globs and ; stay literal, and the first also where it holds
+// = or is a reserved word, so that it is the command's name. One argument stays a command line,
 // which the shell parses: in double quotes where it is empty or holds a
 // blank and no double quote, as DOS would have had it, but with no switch
 // of its own. DOS passes the command line as typed: there the call changes

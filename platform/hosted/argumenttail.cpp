@@ -34,8 +34,22 @@ bool StandsBareForTheShell(char c) {
          std::string_view("_@%+=:,./-").find(c) != std::string_view::npos;
 }
 
-void AppendShellWord(std::string_view word) {
-  bool bare = !word.empty();
+// A first word that the shell would read as more than a command's name:
+// an assignment, or a reserved word of a POSIX shell or bash.
+bool IsMoreThanAName(std::string_view word) {
+  static constexpr std::string_view ReservedWords[] = {
+      "if", "then", "else", "elif", "fi", "do", "done", "case", "esac", "while", "until",
+      "for", "in", "function", "select", "time", "coproc",
+  };
+  if (word.find('=') != std::string_view::npos) return true;
+  for (std::string_view reserved : ReservedWords) {
+    if (word == reserved) return true;
+  }
+  return false;
+}
+
+void AppendShellWord(std::string_view word, bool commandName) {
+  bool bare = !word.empty() && !(commandName && IsMoreThanAName(word));
   for (char c : word) bare = bare && StandsBareForTheShell(c);
   if (bare) {
     AppendToCommandTail(word);
@@ -57,7 +71,7 @@ void AppendArgumentsToCommandTail() {
   for (int i = 1; i < ProgramArgumentCount(); ++i) {
     AppendToCommandTail(" ");
     if (words) {
-      AppendShellWord(ProgramArgument(i));
+      AppendShellWord(ProgramArgument(i), i == 1);
     } else {
       AppendDosArgument(ProgramArgument(i), !ArgumentsAreShellWords());
     }

@@ -19,10 +19,17 @@ namespace {
 
 // The child runs in a process group of its own, so that a signal passed on
 // reaches every process of the command, however many the shell started.
-pid_t childGroup = 0;
+volatile sig_atomic_t childGroup = 0;
+// The last signal passed on: the command's end by it is no Ctrl+C or
+// Ctrl+\ of the terminal's.
+volatile sig_atomic_t passedOn = 0;
 
+// A stopped command is woken to take the signal, so that nothing is left.
 void PassOn(int signal) {
-  if (childGroup > 0) ::kill(-childGroup, signal);
+  if (childGroup <= 0) return;
+  passedOn = signal;
+  ::kill(-childGroup, signal);
+  ::kill(-childGroup, SIGCONT);
 }
 
 // While the child runs: SIGINT ignored, as system() does, so that Ctrl+C
@@ -30,9 +37,17 @@ void PassOn(int signal) {
 // SIGQUIT passed on to the child, so that the program still reports and
 // nothing it started is left running. Each as found afterwards; one the
 // program found ignored stays so, and the child gets it ignored too.
+// The four are blocked from the start until the child's group is known, so
+// that none that comes meanwhile is lost.
 class ChildSignals {
  public:
   ChildSignals() {
+    sigset_t these;
+    sigemptyset(&these);
+    for (int signal : Signals) sigaddset(&these, signal);
+    ::sigprocmask(SIG_BLOCK, &these, &savedMask_);
+    childGroup = 0;
+    passedOn = 0;
     struct sigaction action {};
     sigfillset(&action.sa_mask);
     action.sa_handler = SIG_IGN;
@@ -45,18 +60,31 @@ class ChildSignals {
     }
   }
   ~ChildSignals() {
+    childGroup = 0;
     for (int i = 0; i < Count; ++i) ::sigaction(Signals[i], &saved_[i], nullptr);
+    ::sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
   }
-  // In the child: the default action of those the program did not find
-  // ignored (exec resets the ones passed on by itself).
+  // In the parent: the child's group is known, and what came meanwhile is
+  // passed on to it now.
+  void PassOnTo(pid_t group) {
+    childGroup = group;
+    ::sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
+  }
+  // In the child, before exec: the default action of those the program did
+  // not find ignored (the handler inherited would take a signal passed on
+  // for itself), and the mask as found.
   void SetChildDefaults() const {
-    if (saved_[0].sa_handler != SIG_IGN) ::signal(SIGINT, SIG_DFL);
+    for (int i = 0; i < Count; ++i) {
+      if (saved_[i].sa_handler != SIG_IGN) ::signal(Signals[i], SIG_DFL);
+    }
+    ::sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
   }
 
  private:
   static constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
   static constexpr int Count = 4;
   struct sigaction saved_[Count] {};
+  sigset_t savedMask_;
 };
 
 // Makes the group the terminal's foreground group, as a shell does for the
@@ -74,7 +102,7 @@ void GiveForeground(int terminal, pid_t group) {
 // Starts the program in a group of its own; with `terminal` >= 0 that
 // group takes the terminal's foreground (both sides make it so, whichever
 // runs first). 0 or the host's error number.
-int Spawn(const char* program, char* const* argv, const ChildSignals& signals, int terminal, pid_t& child) {
+int Spawn(const char* program, char* const* argv, ChildSignals& signals, int terminal, pid_t& child) {
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return errno;
   child = ::fork();
@@ -96,7 +124,7 @@ int Spawn(const char* program, char* const* argv, const ChildSignals& signals, i
   }
   ::close(report[1]);
   ::setpgid(child, child);
-  childGroup = child;
+  signals.PassOnTo(child);
   if (terminal >= 0) GiveForeground(terminal, child);
   int error = 0;
   ssize_t got;
@@ -107,25 +135,31 @@ int Spawn(const char* program, char* const* argv, const ChildSignals& signals, i
   if (got == sizeof error) {
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
+    if (terminal >= 0) GiveForeground(terminal, ::getpgrp());  // for the message that follows
     return error;
   }
   return 0;
 }
 
-// Waits for the child to end. A child stopped by the terminal (Ctrl+Z)
-// stops this program too, so that its shell sees the job stopped; going on
-// again, the child goes on, in the terminal's foreground if this program
-// is.
-void AwaitEnd(pid_t child, int terminal) {
+// Waits for the child to end and returns its wait status. With `terminal`
+// >= 0 (this program had its foreground) the child is part of this
+// program's job to the shell: a child that stops stops the whole job by
+// the same signal, with the terminal given back to the job where the
+// child's group held it, so that the shell sees its job stopped and takes
+// the terminal; going on again (fg, or bg with the terminal left to the
+// shell), the child goes on, in the foreground where the job has it.
+// Without, a stop is left to whoever sent it: the shell knows nothing of it.
+int AwaitEnd(pid_t child, int terminal) {
   for (;;) {
     int status;
-    if (::waitpid(child, &status, WUNTRACED) < 0) {
+    if (::waitpid(child, &status, terminal >= 0 ? WUNTRACED : 0) < 0) {
       if (errno == EINTR) continue;
-      return;
+      return 0;
     }
-    if (!WIFSTOPPED(status)) return;
-    ::raise(SIGTSTP);
-    if (terminal >= 0 && ::tcgetpgrp(terminal) == ::getpgrp()) GiveForeground(terminal, child);
+    if (!WIFSTOPPED(status)) return status;
+    if (::tcgetpgrp(terminal) == child) GiveForeground(terminal, ::getpgrp());
+    ::kill(0, WSTOPSIG(status));  // this program too: back once the job goes on
+    if (::tcgetpgrp(terminal) == ::getpgrp()) GiveForeground(terminal, child);
     ::kill(-child, SIGCONT);
   }
 }
@@ -167,20 +201,30 @@ uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail) {
     argv[1] = tail;
   }
 
-  // The terminal goes to the child's group only where this program has it.
+  // The child is part of this program's job to the shell only where this
+  // program has the terminal's foreground: elsewhere no shell's job control
+  // reaches it through the terminal.
   int terminal = posix::TerminalFd();
-  bool foreground = terminal >= 0 && ::tcgetpgrp(terminal) == ::getpgrp();
+  if (terminal >= 0 && ::tcgetpgrp(terminal) != ::getpgrp()) terminal = -1;
   ChildSignals signals;
   pid_t child;
-  int error = Spawn(program, argv, signals, foreground ? terminal : -1, child);
-  if (error != 0) {
-    childGroup = 0;
-    return hosted::DosErrorOf(error);
-  }
+  int error = Spawn(program, argv, signals, terminal, child);
+  if (error != 0) return hosted::DosErrorOf(error);
   hosted::StampChildStart();
-  AwaitEnd(child, foreground ? terminal : -1);
-  if (foreground && ::tcgetpgrp(terminal) == child) GiveForeground(terminal, ::getpgrp());
-  childGroup = 0;
+  int status = AwaitEnd(child, terminal);
+  childGroup = 0;  // reaped: its number may be another's now
+  if (terminal >= 0 && ::tcgetpgrp(terminal) == child) {
+    GiveForeground(terminal, ::getpgrp());
+    // A Ctrl+C or Ctrl+\ that ended the child reached its group alone; the
+    // terminal would have given it to the whole job, and a script or a loop
+    // around this program must see it to end there. So the job gets it now,
+    // this program ignoring it, which still reports.
+    int ending = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if ((ending == SIGINT || ending == SIGQUIT) && ending != passedOn) {
+      ::signal(ending, SIG_IGN);
+      ::kill(0, ending);
+    }
+  }
   return 0;
 }
 

@@ -424,22 +424,33 @@ TEST(LapseTest, ACommandTooLongForTheCommandLineIsNeverRun) {
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
-// A command that begins like an option of the shell is the shell's command:
-// here programs named -x and +x on the PATH, which say how they were called.
-TEST(LapseTest, ACommandBeginningWithMinusOrPlusIsTheShellsCommand) {
+// A first word that the shell would read as more than a command's name is
+// the command's name all the same: one like an option of the shell's, an
+// assignment, a reserved word. Here programs of those names on the PATH,
+// which say how they were called.
+TEST(LapseTest, TheFirstWordIsTheCommandWhateverTheShellWouldMakeOfIt) {
+  if (InCmd()) GTEST_SKIP() << "words for a POSIX shell";
+  const struct {
+    const char* name;
+    const char* command;  // as run
+  } cases[] = {
+      {"-x", "-x -c one"},  // after --
+      {"+x", "+x -c one"},
+      {"A=1", "'A=1' -c one"},
+      {"if", "'if' -c one"},
+  };
   TempDir dir;
-  for (const char* name : {"-x", "+x"}) {
-    std::ofstream(dir / name) << "#!/bin/sh\necho \"$0 $*\" >\"$(dirname \"$0\")/said\"\n";
-    std::filesystem::permissions(dir / name, std::filesystem::perms::owner_all);
-  }
   e2e::RunOptions options = WithShell();
   const char* path = std::getenv("PATH");
   options.env.push_back("PATH=" + dir.Path() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
-  for (const char* name : {"-x", "+x"}) {
-    e2e::Result r = Lapse({name, "-c", "one"}, options);
-    EXPECT_EQ(r.err, "") << name;
-    EXPECT_EQ(Parse(r.out).command, std::string(name) + " -c one");
-    EXPECT_EQ(Contents(dir / "said"), dir / name + " -c one\n");
+  for (const auto& c : cases) {
+    std::ofstream(dir / c.name) << "#!/bin/sh\necho \"$0 $*\" >\"$(dirname \"$0\")/said\"\n";
+    std::filesystem::permissions(dir / c.name, std::filesystem::perms::owner_all);
+    e2e::Result r = Lapse({c.name, "-c", "one"}, options);
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_EQ(Parse(r.out).command, c.command);
+    EXPECT_EQ(Contents(dir / "said"), dir / c.name + " -c one\n");
+    std::filesystem::remove(dir / "said");
   }
   // Without such a program, the shell's own message names the command.
   e2e::Result r = Lapse({"-no-such-command"});
@@ -451,6 +462,7 @@ TEST(LapseTest, ACommandBeginningWithMinusOrPlusIsTheShellsCommand) {
 // What /proc tells of the child of the parent with the command name.
 struct ChildState {
   bool found = false;
+  int pid = 0;
   char state = 0;   // T: stopped
   int group = 0;    // its process group
   int terminalGroup = 0;  // its terminal's foreground group
@@ -469,6 +481,7 @@ ChildState ChildNamed(int parent, const std::string& name) {
     rest >> child.state >> ppid >> child.group >> session >> tty >> child.terminalGroup;
     if (ppid == parent && line.substr(open + 1, close - open - 1) == name) {
       child.found = true;
+      child.pid = std::atoi(entry.path().filename().c_str());
       return child;
     }
   }
@@ -503,27 +516,137 @@ bool RunsInTheForeground(int parent, const std::string& name) {
   return child.found && child.state != 'T' && child.terminalGroup == child.group;
 }
 
-// The command is a job of the shell's, as if the shell ran it: Ctrl+Z at
-// the terminal stops it and LAPSE with it, fg goes on with both, Ctrl+C
-// ends the command, and the report comes; the terminal is the shell's again.
-TEST(LapseTest, TheCommandTakesCtrlZAndCtrlCAtTheTerminal) {
+// The command is part of LAPSE's job, as if the shell ran it there: Ctrl+Z
+// at the terminal stops the whole job, LAPSE alone or a pipeline around
+// it, and the terminal is the shell's again; fg goes on with all of it,
+// and Ctrl+C ends the command and reaches the rest of the job too, as the
+// terminal would have given it to all of it: cat ends by it (130), so that
+// LAPSE's report has no reader there.
+TEST(LapseTest, TheCommandTakesCtrlZAndCtrlCAtTheTerminalAsPartOfLapsesJob) {
   if (!e2e::ShellPane::Available()) GTEST_SKIP() << "no tmux or bash";
+  const struct {
+    const char* after;  // what follows LAPSE and its command on the line
+    const char* status;
+    bool reportShown;
+  } cases[] = {
+      {"", "rc=0", true},
+      {" | cat", "rc=130", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.after);
+    e2e::ShellPane shell;
+    ASSERT_TRUE(shell.Start()) << shell.Screen();
+    shell.Type("COMSPEC=/bin/sh " + e2e::Program("lapse") + " sleep 37" + c.after);
+    int lapse = 0;
+    ASSERT_TRUE(shell.WaitFor([&] {
+      lapse = ChildNamed(shell.ShellPid(), "lapse").pid;
+      return lapse > 0 && RunsInTheForeground(lapse, "sh");
+    })) << shell.Screen();
+    const int command = ChildNamed(lapse, "sh").pid;
+    shell.Keys("C-z");
+    ASSERT_TRUE(shell.Shows("Stopped")) << shell.Screen();
+    EXPECT_EQ(shell.Stty(), shell.FoundModes());
+    shell.Type("fg");
+    // Ctrl+C once the command runs again with the terminal its own.
+    ASSERT_TRUE(shell.WaitFor([&] { return RunsInTheForeground(lapse, "sh"); })) << shell.Screen();
+    shell.Keys("C-c");
+    if (c.reportShown) {
+      EXPECT_TRUE(shell.Shows("Command line: sleep 37\n")) << shell.Screen();
+      EXPECT_TRUE(shell.Shows("Elapsed time: ")) << shell.Screen();
+    }
+    shell.Type("echo \"rc=$?\"");
+    EXPECT_TRUE(shell.Shows(c.status)) << shell.Screen();
+    EXPECT_EQ(shell.Stty(), shell.FoundModes());
+    EXPECT_FALSE(Runs(lapse));
+    EXPECT_FALSE(Runs(command));
+  }
+}
+
+// A script around LAPSE sees a Ctrl+C or Ctrl+\ of the terminal as if it
+// had run the command itself, and ends there, after LAPSE's report; a
+// SIGQUIT sent to LAPSE is passed on to the command alone, and the script
+// goes on.
+TEST(LapseTest, AScriptAroundLapseEndsOnTheTerminalsInterrupt) {
+  if (!e2e::ShellPane::Available()) GTEST_SKIP() << "no tmux or bash";
+  const struct {
+    const char* keys;  // or
+    int signal;        // sent to LAPSE
+    bool scriptGoesOn;
+  } cases[] = {
+      {"C-c", 0, false},
+      {"-H 1c", 0, false},  // Ctrl+\ .
+      {nullptr, SIGQUIT, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys != nullptr ? c.keys : "SIGQUIT");
+    e2e::ShellPane shell;
+    ASSERT_TRUE(shell.Start()) << shell.Screen();
+    shell.Type("COMSPEC=/bin/sh sh -c \"" + e2e::Program("lapse") + " sleep 37; echo next\"");
+    int lapse = 0;
+    ASSERT_TRUE(shell.WaitFor([&] {
+      int script = ChildNamed(shell.ShellPid(), "sh").pid;
+      lapse = script > 0 ? ChildNamed(script, "lapse").pid : 0;
+      return lapse > 0 && RunsInTheForeground(lapse, "sh");
+    })) << shell.Screen();
+    if (c.keys != nullptr) {
+      shell.Keys(c.keys);
+    } else {
+      kill(lapse, c.signal);
+    }
+    EXPECT_TRUE(shell.Shows("Elapsed time: ")) << shell.Screen();
+    shell.Type("echo \"after $((6 * 7))\"");  // whatever the script was to write came before
+    ASSERT_TRUE(shell.Shows("after 42")) << shell.Screen();
+    EXPECT_EQ(shell.Screen().find("\nnext\n") != std::string::npos, c.scriptGoesOn) << shell.Screen();
+    EXPECT_EQ(shell.Stty(), shell.FoundModes());
+  }
+}
+
+// A command processor that cannot start leaves the terminal to LAPSE for
+// its message: with tostop a write from outside the foreground would stop
+// LAPSE instead.
+TEST(LapseTest, ACommandProcessorThatCannotStartGivesTheTerminalBack) {
+  if (!e2e::ShellPane::Available()) GTEST_SKIP() << "no tmux or bash";
+  TempDir dir;
+  std::string junk = dir / "junk";
+  std::ofstream(junk) << std::string(64, '\x01');
+  chmod(junk.c_str(), 0755);
   e2e::ShellPane shell;
   ASSERT_TRUE(shell.Start()) << shell.Screen();
-  shell.Type("COMSPEC=/bin/sh " + e2e::Program("lapse") + " sleep 37; echo \"rc=$?\"");
-  int lapse = 0;
-  ASSERT_TRUE(shell.WaitFor([&] { return (lapse = shell.ChildPid()) > 0 && HasChild(lapse, "sh"); }));
-  shell.Keys("C-z");
-  ASSERT_TRUE(shell.Shows("Stopped")) << shell.Screen();
-  EXPECT_EQ(shell.Stty(), shell.FoundModes());
-  shell.Type("fg");
-  // Ctrl+C once the command runs again with the terminal its own.
-  ASSERT_TRUE(shell.WaitFor([&] { return RunsInTheForeground(lapse, "sh"); })) << shell.Screen();
-  shell.Keys("C-c");
-  EXPECT_TRUE(shell.Shows("Command line: sleep 37\n")) << shell.Screen();
-  EXPECT_TRUE(shell.Shows("Elapsed time: ")) << shell.Screen();
-  EXPECT_TRUE(shell.Shows("\nready$")) << shell.Screen();
-  EXPECT_EQ(shell.Stty(), shell.FoundModes());
+  shell.Type("stty tostop; COMSPEC=" + junk + " " + e2e::Program("lapse") + " echo never; echo \"rc=$?\"");
+  EXPECT_TRUE(shell.Shows("Bad formatrc=0")) << shell.Screen();
+  EXPECT_EQ(shell.Screen().find("Stopped"), std::string::npos) << shell.Screen();
+}
+
+// Whether the process ignores the signal, as /proc tells.
+bool Ignores(int pid, int signal) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("SigIgn:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+  }
+  return false;
+}
+
+// A SIGTERM that comes while the command starts is passed on all the same:
+// each run sends it as soon as LAPSE has SIGINT ignored for the command's
+// run, just before it starts the command, which would otherwise have run to
+// its end and written "finished".
+TEST(LapseTest, ASigtermWhileTheCommandStartsStillReachesIt) {
+  if (InCmd()) GTEST_SKIP() << "POSIX signals";
+  e2e::Terminal::Options options;
+  options.env = {"COMSPEC=/bin/sh"};
+  options.outputToPipe = true;
+  for (int run = 0; run < 40; ++run) {
+    SCOPED_TRACE(run);
+    e2e::Terminal terminal(e2e::Program("lapse"), {"sleep 37; echo finished"}, options);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::WaitLimitMs);
+    while (!Ignores(terminal.Pid(), SIGINT) && std::chrono::steady_clock::now() < deadline) {
+    }
+    terminal.Signal(SIGTERM);
+    ASSERT_EQ(terminal.Wait(), 0);
+    ParsedReport report = Parse(terminal.Output());
+    ASSERT_TRUE(report.found) << terminal.Output();
+    ASSERT_EQ(report.before, "");
+  }
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ class ShellPane {
     std::string pid = Pane("pane_pid");
     return std::atoi(fixtures::ReadFile("/proc/" + pid + "/task/" + pid + "/children").c_str());
   }
+  // The shell's own process, the parent of each program of a pipeline.
+  int ShellPid() { return std::atoi(Pane("pane_pid").c_str()); }
 
   // Waits, far longer than it takes, for what the shell or the program shows.
   template <typename Condition>

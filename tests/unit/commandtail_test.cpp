@@ -63,6 +63,12 @@ TEST_F(CommandTailTest, ArgumentsTakenAsShellWords) {
       {{"echo", "it's"}, " echo 'it'\\''s'"},
       {{"echo", "", "\"a\""}, " echo '' '\"a\"'"},
       {{"x", "AZaz09_@%+=:,./-"}, " x AZaz09_@%+=:,./-"},
+      // The first word is the command's name, never an assignment or a
+      // reserved word; the same words later stand bare.
+      {{"A=1", "B=2"}, " 'A=1' B=2"},
+      {{"if", "then"}, " 'if' then"},
+      {{"time", "x"}, " 'time' x"},
+      {{"iff", "x"}, " iff x"},
       {{"make >log"}, " \"make >log\""},  // one argument: a command line
       {{"/x:a b"}, " \"/x:a b\""},          // with no switch in it
       {{"a$(id)b"}, " a$(id)b"},
