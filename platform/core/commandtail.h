@@ -24,10 +24,10 @@ bool CommandTailOverflowed();
 // exactly those words: each is put in single quotes where it holds anything
 // but letters, digits and _@%+=:,./- (a single quote in it as '\''), so
 // that $, `, \, globs and ; stay literal, and the first also where it holds
-// = or is a reserved word, so that it is the command's name. One argument stays a command line,
-// which the shell parses: in double quotes where it is empty or holds a
-// blank and no double quote, as DOS would have had it, but with no switch
-// of its own. DOS passes the command line as typed: there the call changes
+// = or is a reserved word, so that it is the command's name. One argument
+// stays a command line, which the shell parses: in double quotes where it
+// is empty or holds a blank and no double quote, as DOS would have had it,
+// but with no switch of its own. DOS passes the command line as typed: there the call changes
 // nothing. ArgumentsAreShellWords tells the backend that builds the tail
 // whether the program asked for it.
 void TakeArgumentsAsShellWords();
