@@ -216,7 +216,7 @@ uint16_t LoadAndExecute(const char* program, const uint8_t* commandTail) {
   if (terminal >= 0 && ::tcgetpgrp(terminal) == child) {
     GiveForeground(terminal, ::getpgrp());
     // A Ctrl+C or Ctrl+\ that ended the child reached its group alone; the
-    // terminal would have given it to the whole job, and a script or a loop
+    // terminal would have given it to the whole job, and a shell script
     // around this program must see it to end there. So the job gets it now,
     // this program ignoring it, which still reports.
     int ending = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

@@ -562,9 +562,9 @@ TEST(LapseTest, TheCommandTakesCtrlZAndCtrlCAtTheTerminalAsPartOfLapsesJob) {
   }
 }
 
-// A script around LAPSE sees a Ctrl+C or Ctrl+\ of the terminal as if it
-// had run the command itself, and ends there, after LAPSE's report; a
-// SIGQUIT sent to LAPSE is passed on to the command alone, and the script
+// A /bin/sh script around LAPSE sees a Ctrl+C or Ctrl+\ of the terminal as
+// if it had run the command itself, and ends there, after LAPSE's report;
+// a SIGQUIT sent to LAPSE is passed on to the command alone, and the script
 // goes on.
 TEST(LapseTest, AScriptAroundLapseEndsOnTheTerminalsInterrupt) {
   if (!e2e::ShellPane::Available()) GTEST_SKIP() << "no tmux or bash";
