@@ -1,6 +1,7 @@
 #pragma once
-// How the sanitiser's two ways of shortening a line (sanitiser.cpp's and
-// wideshortening.cpp's) put a name together from the line's characters.
+// How the name of a short line (sanitiser.cpp) and the wide shortening
+// (wideshortening.cpp) put a name together from the line's characters; the
+// plain shortening stores its characters as it walks.
 #include <bit>
 #include <cstdint>
 #include <cstring>
